@@ -1,0 +1,77 @@
+#pragma once
+// The rules of a search that do not depend on the window: the request to the
+// App Store search service, the answer file name, how a row is written, which
+// rows the hide-paid option keeps, and the status texts.
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "net/text_types.h"
+
+// One app of a search answer; only these six fields are ever filled or read.
+struct SearchResult {
+  Text name;
+  Text version;
+  Text storePageAddress;
+  std::int64_t sizeInBytes = 0;
+  Text price;
+  Text artworkAddress;
+};
+
+// The local date and time the answer file name is made from.
+struct LocalDateTime {
+  int year = 0;
+  int month = 0;
+  int day = 0;
+  int hour = 0;
+  int minute = 0;
+};
+
+inline constexpr std::string_view kDefaultSearchHost = "itunes.apple.com";
+
+// The search service's host: ZORVANE_SEARCH_HOST (host or host:port) when set
+// and not empty, the public App Store search host otherwise.
+Text SearchHost();
+
+Text BuildSearchUrl(std::string_view keyword, bool searchMore);
+Text BuildSearchUrl(std::string_view keyword, bool searchMore, std::string_view host);
+
+Text AnswerFileName(const LocalDateTime& time);
+
+// Decimal megabytes rounded half away from zero to one place: "123.5", "12", "0".
+Text SizeText(std::int64_t sizeInBytes);
+
+bool IsRowShown(std::string_view price, bool hidePaid);
+
+Text SearchingStatus(std::string_view keyword);
+Text ResultStatus(std::string_view keyword, std::int32_t count, bool hidePaid, std::int32_t shown);
+
+// Texts of the search button and the status line.
+inline constexpr std::string_view kSearchButtonIdle = "开始搜索";
+inline constexpr std::string_view kSearchButtonBusy = "正在搜索";
+inline constexpr std::string_view kSearchFailedStatus = "搜索出错，请重试！";
+// The word a free app's price text contains.
+inline constexpr std::string_view kFreePriceMarker = "免费";
+
+// A column of a report list as the composition creates it; alignment is the
+// list view's code: 0 near, 1 centre, 2 far.
+struct ListColumnSpec {
+  std::string_view title;
+  int width;
+  int alignment;
+};
+
+inline constexpr std::array<ListColumnSpec, 6> kResultColumns{{
+    {"No.", 28, 1},
+    {"应用名称", 200, 0},
+    {"版本", 50, 0},
+    {"价钱", 40, 0},
+    {"大小/MB", 56, 2},
+    {"下载地址", 600, 0},
+}};
+
+inline constexpr std::array<ListColumnSpec, 3> kHistoryColumns{{
+    {"No.", 35, 1},
+    {"版本", 100, 0},
+    {"版本ID", 100, 0},
+}};

@@ -1,0 +1,73 @@
+#include "net/text_search.h"
+
+namespace {
+
+// A byte above 0x80 starts a two-byte character when a byte follows it.
+bool StartsTwoByteCharacter(std::string_view text, size_t at) {
+  return static_cast<unsigned char>(text[at]) > 0x80 && at + 1 < text.size();
+}
+
+unsigned char FoldAsciiLetter(unsigned char byte) {
+  return (byte >= 'A' && byte <= 'Z') ? static_cast<unsigned char>(byte + ('a' - 'A')) : byte;
+}
+
+bool MatchesAt(std::string_view text, size_t at, std::string_view pattern, bool caseInsensitive) {
+  size_t i = 0;
+  while (i < pattern.size()) {
+    const auto want = static_cast<unsigned char>(pattern[i]);
+    const auto have = static_cast<unsigned char>(text[at + i]);
+    if (caseInsensitive && StartsTwoByteCharacter(pattern, i)) {
+      // A trail byte may be an ASCII letter; it must not be folded.
+      if (want != have || pattern[i + 1] != text[at + i + 1]) return false;
+      i += 2;
+      continue;
+    }
+    const bool equal = want == have || (caseInsensitive && want < 0x80 &&
+                                        FoldAsciiLetter(want) == FoldAsciiLetter(have));
+    if (!equal) return false;
+    ++i;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::int32_t FindText(std::string_view text, std::string_view pattern, std::int32_t start,
+                      bool caseInsensitive) {
+  if (start < 1) start = 1;
+  const size_t first = static_cast<size_t>(start) - 1;
+  if (text.empty() || pattern.empty() || first >= text.size() ||
+      pattern.size() > text.size() - first) {
+    return -1;
+  }
+  // Character boundaries only move forward with the candidate, so one walk
+  // serves every candidate.
+  size_t boundary = 0;
+  for (size_t at = first; at + pattern.size() <= text.size(); ++at) {
+    while (boundary < at) boundary += StartsTwoByteCharacter(text, boundary) ? 2 : 1;
+    if (boundary != at) continue;
+    if (MatchesAt(text, at, pattern, caseInsensitive)) return static_cast<std::int32_t>(at + 1);
+  }
+  return -1;
+}
+
+Text TextBetween(std::string_view text, std::string_view startMarker, std::string_view endMarker) {
+  const std::int32_t p = FindText(text, startMarker);
+  if (p == -1) return {};
+  const std::int32_t s = p + static_cast<std::int32_t>(startMarker.size());
+  const std::int32_t q = FindText(text, endMarker, s);
+  if (q == -1) return {};
+  return Text(text.substr(static_cast<size_t>(s) - 1, static_cast<size_t>(q - s)));
+}
+
+Text TextAfter(std::string_view text, std::string_view marker) {
+  const std::int32_t p = FindText(text, marker);
+  if (p == -1) return {};
+  return Text(text.substr(static_cast<size_t>(p) - 1 + marker.size()));
+}
+
+Text TextBefore(std::string_view text, std::string_view marker) {
+  const std::int32_t p = FindText(text, marker);
+  if (p == -1) return {};
+  return Text(text.substr(0, static_cast<size_t>(p) - 1));
+}

@@ -1,0 +1,64 @@
+#include "net/text_search.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct FindCase {
+  const char* label;
+  std::string_view text;
+  std::string_view pattern;
+  std::int32_t start;
+  std::int32_t expected;
+};
+
+TEST(FindText, Table) {
+  const FindCase cases[] = {
+      {"first match", "abcabc", "bc", 1, 2},
+      {"from start", "abcabc", "bc", 3, 5},
+      {"start below one", "abc", "a", -5, 1},
+      {"case folded", "Content-Length", "content-length", 1, 1},
+      {"absent", "abc", "x", 1, -1},
+      {"empty text", "", "a", 1, -1},
+      {"empty pattern", "abc", "", 1, -1},
+      {"pattern longer than rest", "abc", "bcd", 2, -1},
+      {"start past end", "abc", "c", 9, -1},
+      // 0xB0 0xA1 0xB0 0xA1: the byte pair A1 B0 at position 2 straddles two
+      // characters and must not match.
+      {"not inside a character", "\xB0\xA1\xB0\xA1", "\xA1\xB0", 1, -1},
+      {"whole character", "x\xB0\xA1", "\xB0\xA1", 1, 2},
+      // 0xD6 0x41 vs 0xD6 0x61: trail bytes that are letters are not folded.
+      {"trail byte not folded", "\xD6\x61", "\xD6\x41", 1, -1},
+      {"high byte exact", "\xC4", "\xE4", 1, -1},
+  };
+  for (const FindCase& c : cases) {
+    EXPECT_EQ(FindText(c.text, c.pattern, c.start), c.expected) << c.label;
+  }
+}
+
+TEST(FindText, CaseSensitiveWhenAsked) {
+  EXPECT_EQ(FindText("ABC", "b", 1, false), -1);
+  EXPECT_EQ(FindText("ABC", "B", 1, false), 2);
+}
+
+TEST(TextBetween, HeaderValueWithLowerCaseMarker) {
+  const std::string_view headers = "HTTP/1.1 200 OK\r\nContent-Length: 123\r\nServer: x\r\n";
+  EXPECT_EQ(TextBetween(headers, "content-length:", "\r\n"), " 123");
+}
+
+TEST(TextBetween, MissingMarkersGiveEmptyText) {
+  EXPECT_EQ(TextBetween("a=1", "a=", "\r\n"), "");
+  EXPECT_EQ(TextBetween("a=1\r\n", "b=", "\r\n"), "");
+  EXPECT_EQ(TextBetween("[]", "[", "]"), "");
+}
+
+TEST(TextAfterAndBefore, CutAtTheFirstMarker) {
+  EXPECT_EQ(TextAfter("key=value=x", "="), "value=x");
+  EXPECT_EQ(TextBefore("key=value=x", "="), "key");
+  EXPECT_EQ(TextAfter("KEY:v", "key:"), "v");
+  EXPECT_EQ(TextAfter("abc", "="), "");
+  EXPECT_EQ(TextBefore("abc", "="), "");
+  EXPECT_EQ(TextBefore("=abc", "="), "");
+}
+
+}  // namespace
