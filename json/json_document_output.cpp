@@ -59,6 +59,9 @@ std::int32_t JsonDocument::GetJsonText(std::string_view path, std::int32_t nodeI
         closeOne();
       }
       expectedDepth = baseDepth + nesting;
+      // The node follows the closed container as its sibling, even when that
+      // container was empty or ended with a container.
+      separatorDue = true;
     }
     if (separatorDue) {
       text += ',';
