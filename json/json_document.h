@@ -178,6 +178,7 @@ class JsonDocument {
 
   void Feed(std::string_view input);
   std::size_t FeedRun(std::string_view input, std::size_t at);
+  std::size_t FeedTextRun(std::string_view input, std::size_t at);
   void Count(unsigned char byte);
   void Dispatch(std::uint8_t state, unsigned char byte);
   void OpenRoot(unsigned char bracket);
@@ -240,4 +241,16 @@ class JsonDocument {
   std::vector<std::int32_t> subtreeEnd_;  // per node; 0 while its subtree is still open
   std::vector<std::int32_t> parent_;      // per node; 0 for none
   std::vector<std::int32_t> openNodes_;   // nodes whose subtree is still open
+
+  // What the last path lookup learnt: for its leading components, the first
+  // node in document order whose chain of names matched them. A lookup that
+  // shares leading components resumes there, as the scan from the top would
+  // reach that node in the same state. Any change of a name or of the table
+  // forgets it.
+  struct LookupMemo {
+    std::vector<Text> parts;
+    std::vector<std::int32_t> firstMatch;  // node of each matched level, from level 1
+  };
+  mutable LookupMemo lookupMemo_;
+  void ForgetLookups() const { lookupMemo_.firstMatch.clear(); }
 };

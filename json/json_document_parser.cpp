@@ -1,5 +1,7 @@
 // Reading JSON text into the node table: the byte-at-a-time state machine.
 #include <array>
+#include <bit>
+#include <cstring>
 
 #include "json/json_document.h"
 #include "json/json_parse_error.h"
@@ -20,10 +22,46 @@ constexpr StopTable MakeStops(std::string_view stops) {
   return table;
 }
 
-constexpr StopTable kTextStops = MakeStops("\"\\\t\r\n");
+constexpr StopTable MakeTextStops() {
+  StopTable table = MakeStops("\"\\");
+  for (int control = 0; control < 0x20; ++control) table[control] = true;
+  return table;
+}
+
+constexpr StopTable kTextStops = MakeTextStops();
 constexpr StopTable kUnquotedValueStops = MakeStops(" \t,}]\r\n");
 constexpr StopTable kQuotedNameStops = MakeStops("\"\t\r\n");
 constexpr StopTable kUnquotedNameStops = MakeStops("\"\t\r\n,}]:");
+
+std::size_t RunEnd(std::string_view input, std::size_t at, const StopTable& stops) {
+  while (at < input.size() && !stops[static_cast<unsigned char>(input[at])]) ++at;
+  return at;
+}
+
+// End of a run inside a text value: the first quote, backslash or control
+// byte (tab, carriage return and line feed among them; the other control
+// bytes go the slow way and are appended there). Texts are most of a search
+// answer, so eight bytes are tested at a time.
+std::size_t TextRunEnd(std::string_view input, std::size_t at) {
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101u;
+    constexpr std::uint64_t kHighs = 0x8080808080808080u;
+    while (at + 8 <= input.size()) {
+      std::uint64_t word;
+      std::memcpy(&word, input.data() + at, sizeof word);
+      const std::uint64_t quote = word ^ (kOnes * '"');
+      const std::uint64_t backslash = word ^ (kOnes * '\\');
+      // A byte is flagged when it is zero (or below 0x20); the lowest flag
+      // is always a true one, higher ones may come from a borrow.
+      const std::uint64_t flags = ((quote - kOnes) & ~quote) | ((backslash - kOnes) & ~backslash) |
+                                  ((word - kOnes * 0x20) & ~word);
+      const std::uint64_t stops = flags & kHighs;
+      if (stops != 0) return at + static_cast<std::size_t>(std::countr_zero(stops) / 8);
+      at += 8;
+    }
+  }
+  return RunEnd(input, at, kTextStops);
+}
 
 std::int32_t& CounterAt(std::vector<std::int32_t>& counters, std::int32_t depth) {
   const std::size_t slot = depth > 0 ? static_cast<std::size_t>(depth) : 0;
@@ -88,6 +126,7 @@ std::int32_t JsonDocument::加入json字节集(std::span<const std::uint8_t> byt
                                           std::optional<bool> strict, bool namingMode) {
   if (strict) strict_ = *strict;
   if (nodes_.empty()) namingMode_ = namingMode;
+  ForgetLookups();
   Feed(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
   if (errorCode_ != 0) CloseAll();
   return errorCode_;
@@ -123,28 +162,54 @@ void JsonDocument::Feed(std::string_view input) {
 std::size_t JsonDocument::FeedRun(std::string_view input, std::size_t at) {
   if (stateStack_.empty()) return at;
   const std::uint8_t state = stateStack_.back();
-  const StopTable* stops = nullptr;
-  switch (state) {
-    case kTextValue:
-      stops = &kTextStops;
-      break;
-    case kUnquotedValue:
-      stops = &kUnquotedValueStops;
-      break;
-    case kName:
-      stops = unquotedName_ ? &kUnquotedNameStops : &kQuotedNameStops;
-      break;
-    default:
-      return at;
-  }
+  if (state == kTextValue) return FeedTextRun(input, at);
   std::size_t end = at;
-  while (end < input.size() && !(*stops)[static_cast<unsigned char>(input[end])]) ++end;
+  if (state == kUnquotedValue) {
+    end = RunEnd(input, at, kUnquotedValueStops);
+  } else if (state == kName) {
+    end = RunEnd(input, at, unquotedName_ ? kUnquotedNameStops : kQuotedNameStops);
+  }
   if (end == at) return at;
-  const auto run = static_cast<std::int32_t>(end - at);
+  bytesFed_ += static_cast<std::int32_t>(end - at);
+  column_ += static_cast<std::int32_t>(end - at);
   accumulator_.append(input.data() + at, end - at);
-  bytesFed_ += run;
-  column_ += run;
-  if (state == kTextValue) escapePending_ = false;
+  return end;
+}
+
+// Inside a text value every byte but a tab, carriage return, line feed and
+// the closing quote is appended; backslashes only decide which quote closes.
+// The run up to the next of those bytes is taken at once, and a text that
+// closes within this piece of input is stored straight from it.
+std::size_t JsonDocument::FeedTextRun(std::string_view input, std::size_t at) {
+  bool escape = escapePending_;
+  std::size_t end = at;
+  while (true) {
+    const std::size_t stop = TextRunEnd(input, end);
+    if (stop != end) escape = false;
+    end = stop;
+    if (end == input.size()) break;
+    const char byte = input[end];
+    if (byte == '\\') {
+      escape = !escape;
+    } else if (byte == '"' ? !escape : (byte == '\t' || byte == '\r' || byte == '\n')) {
+      break;
+    } else {
+      escape = false;  // an escaped quote or another control byte
+    }
+    ++end;
+  }
+  if (end == at) return at;
+  bytesFed_ += static_cast<std::int32_t>(end - at);
+  column_ += static_cast<std::int32_t>(end - at);
+  escapePending_ = escape;
+  if (accumulator_.empty() && end < input.size() && input[end] == '"') {
+    if (JsonNode* node = LastNode()) node->value.assign(input.data() + at, end - at);
+    Count('"');
+    Pop();
+    expectingItem_ = false;
+    return end + 1;
+  }
+  accumulator_.append(input.data() + at, end - at);
   return end;
 }
 
@@ -478,6 +543,7 @@ void JsonDocument::方括号(unsigned char byte) {
 
 bool JsonDocument::CloseAll() {
   if (nodes_.empty()) return false;
+  ForgetLookups();
   const bool strict = strict_;
   strict_ = false;
   std::size_t slots = stateStack_.size();
@@ -569,6 +635,7 @@ void JsonDocument::IndexNode(std::int32_t index) {
 }
 
 void JsonDocument::RebuildIndex() {
+  ForgetLookups();
   subtreeEnd_.clear();
   parent_.clear();
   openNodes_.clear();

@@ -1,5 +1,6 @@
 // Finding nodes by path or index and reading their values, counts and
 // relatives. Every walk steps over whole subtrees with the subtree index.
+#include <algorithm>
 #include <array>
 #include <cstdio>
 
@@ -28,22 +29,35 @@ class PathParts {
       }
     }
     Add(path.substr(begin));
-    if (parts_.front().empty()) first_ = 1;
-    if (first_ == parts_.size()) first_ = 0;  // the one part is the empty one
+    if (Part(0).empty() && count_ > 1) first_ = 1;
   }
 
-  std::size_t size() const { return parts_.size() - first_; }
+  std::size_t size() const { return count_ - first_; }
   // Component `level` (from 1); a level past the last matches no name.
   std::optional<std::string_view> At(std::int64_t level) const {
     if (level < 1 || static_cast<std::size_t>(level) > size()) return std::nullopt;
-    return parts_[first_ + static_cast<std::size_t>(level) - 1];
+    return Part(first_ + static_cast<std::size_t>(level) - 1);
   }
-  bool IsSingleEmpty() const { return size() == 1 && parts_[first_].empty(); }
+  bool IsSingleEmpty() const { return size() == 1 && Part(first_).empty(); }
 
  private:
-  void Add(std::string_view part) { parts_.push_back(part); }
+  static constexpr std::size_t kInline = 8;
 
-  std::vector<std::string_view> parts_;
+  void Add(std::string_view part) {
+    if (count_ < kInline) {
+      inline_[count_] = part;
+    } else {
+      more_.push_back(part);
+    }
+    ++count_;
+  }
+  std::string_view Part(std::size_t at) const {
+    return at < kInline ? inline_[at] : more_[at - kInline];
+  }
+
+  std::array<std::string_view, kInline> inline_;
+  std::vector<std::string_view> more_;  // paths of more than eight components
+  std::size_t count_ = 0;
   std::size_t first_ = 0;
 };
 
@@ -66,7 +80,24 @@ std::int32_t JsonDocument::FindNode(std::string_view path, std::int32_t start,
   const auto partCount = static_cast<std::int64_t>(parts.size());
   std::int32_t index = 2;
   std::int64_t level = 1;
-  if (start > 1 && fromStart) {
+  const bool fromTop = !(start > 1 && fromStart);
+  LookupMemo& memo = lookupMemo_;
+  if (fromTop) {
+    // Resume at the first match of the longest shared leading chain, short
+    // of the last component.
+    const std::size_t limit = std::min(memo.firstMatch.size(), parts.size() - 1);
+    std::size_t known = 0;
+    while (known < limit && memo.parts[known] == *parts.At(known + 1)) ++known;
+    if (known > 0) {
+      index = memo.firstMatch[known - 1];
+      level = static_cast<std::int64_t>(known);
+    }
+    memo.firstMatch.resize(known);
+    memo.parts.resize(parts.size());
+    for (std::size_t part = known; part < parts.size(); ++part) {
+      memo.parts[part].assign(*parts.At(static_cast<std::int64_t>(part) + 1));
+    }
+  } else {
     index = start;
     level = 2;
   }
@@ -85,6 +116,9 @@ std::int32_t JsonDocument::FindNode(std::string_view path, std::int32_t start,
     level = nodeLevel;
     const std::optional<std::string_view> part = parts.At(level);
     if (part && node.name == *part) {
+      if (fromTop && static_cast<std::size_t>(level) == memo.firstMatch.size() + 1) {
+        memo.firstMatch.push_back(index);
+      }
       if (level < partCount) {
         ++level;
         ++index;
@@ -237,6 +271,7 @@ std::int32_t JsonDocument::SwapSubtree(std::string_view path, std::int32_t nodeI
                                        std::vector<JsonNode>& nodes, bool includeSelf) {
   const std::int32_t index = ResolveNode(path, nodeIndex);
   if (index == 0) return 0;
+  ForgetLookups();
   // The subtree is taken by depth, not by type: the records the document
   // holds after a first exchange have no container type, and the second
   // exchange must still bring every record back.

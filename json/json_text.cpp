@@ -1,5 +1,6 @@
 #include "json/json_text.h"
 
+#include <charconv>
 #include <limits>
 
 #include "net/text_encoding.h"
@@ -35,17 +36,18 @@ Text ToLowerCase(std::string_view text) {
 }
 
 Text CountText(bool isArray, std::int32_t count) {
-  Text text = isArray ? "[ " : "{ ";
-  text += std::to_string(count);
-  text += isArray ? " ]" : " }";
-  return text;
+  char text[20] = {isArray ? '[' : '{', ' '};
+  char* end = std::to_chars(text + 2, text + sizeof text - 2, count).ptr;
+  *end++ = ' ';
+  *end++ = isArray ? ']' : '}';
+  return Text(text, end);
 }
 
 Text ElementLabel(std::int32_t number) {
-  Text label = "[";
-  label += std::to_string(number);
-  label += ']';
-  return label;
+  char label[16] = {'['};
+  char* end = std::to_chars(label + 1, label + sizeof label - 1, number).ptr;
+  *end++ = ']';
+  return Text(label, end);
 }
 
 std::int32_t LeadingInteger(std::string_view text) {
