@@ -153,6 +153,8 @@ BENCHMARK(NlohmannParseRead)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
 // is the one least disturbed by others.
 class RecordingReporter : public benchmark::ConsoleReporter {
  public:
+  RecordingReporter() : ConsoleReporter(OO_Tabular) {}
+
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;

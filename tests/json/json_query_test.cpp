@@ -35,6 +35,38 @@ TEST(JsonQuery, FindsTheFirstMatchInDocumentOrder) {
   EXPECT_EQ(document.FindNode("a.b", 4, true), 5);
 }
 
+TEST(JsonQuery, LookupsInARowAnswerAsEachAloneWould) {
+  // Repeated names send a lookup back out of subtrees it entered.
+  const std::string_view json =
+      R"({"a":{"x":1,"b":{"y":2}},"a":{"b":{"z":3},"c":[{"b":4},{"z":5}]},"c":[{"z":6}]})";
+  const std::string_view paths[] = {"a",     "a.x",      "a.b",      "a.b.y",  "a.b.z",
+                                    "a.c",   "a.c[1].z", "a.c[0].b", "c[0].z", "c.[0]",
+                                    "a.b.q", "",         "a.",       "b"};
+  const JsonDocument alone = Parsed(json);
+  for (const std::string_view first : paths) {
+    for (const std::string_view second : paths) {
+      JsonDocument document = Parsed(json);
+      document.FindNode(first);
+      EXPECT_EQ(document.FindNode(second), alone.FindNode(second)) << first << " then " << second;
+    }
+  }
+}
+
+TEST(JsonQuery, LookupsSeeNamesChangedSinceTheLastOne) {
+  JsonDocument document;
+  document.AddJsonText(R"({"q":{"b":1},)");
+  EXPECT_EQ(document.FindNode("a.b"), 0);
+  document.AddJsonText(R"("a":{"b":2}})");
+  EXPECT_EQ(document.FindNode("a.b"), 5);
+  EXPECT_TRUE(document.SetNodeName("q", 0, "a"));  // now an earlier match
+  EXPECT_EQ(document.FindNode("a.b"), 3);
+  EXPECT_TRUE(document.SetNodeName("", 2, "q"));
+  EXPECT_EQ(document.FindNode("a.b"), 5);
+  std::vector<JsonNode> held{JsonNode{"a", "", 0, 0, 0}, JsonNode{"b", "", 0, 0, 0}};
+  EXPECT_EQ(document.SwapSubtree("", 2, held), 2);
+  EXPECT_EQ(document.FindNode("a.b"), 3);
+}
+
 TEST(JsonQuery, PathEndingInADotNamesAnEmptyMember) {
   const JsonDocument document = Parsed(R"({"a":{"":5,"b":6},"":7})");
   EXPECT_EQ(document.FindNode("a."), 3);
