@@ -1,4 +1,5 @@
 // Reading JSON text into the node table: the byte-at-a-time state machine.
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
@@ -113,9 +114,10 @@ std::int32_t JsonDocument::ParseBytes(std::span<const std::uint8_t> bytes, bool 
                                       bool namingMode) {
   Reset();
   strict_ = strict;
-  // A search answer has about one node per 25 bytes; room reserved here
-  // spares the table its regrowth copies.
-  const std::size_t expectedNodes = bytes.size() / 16 + 1;
+  // A search answer has one node per 40 to 60 bytes; room reserved here
+  // spares the table its regrowth copies. Larger texts grow as they go.
+  constexpr std::size_t kMostReserved = std::size_t{1} << 18;
+  const std::size_t expectedNodes = std::min(bytes.size() / 32, kMostReserved) + 16;
   nodes_.reserve(expectedNodes);
   subtreeEnd_.reserve(expectedNodes);
   parent_.reserve(expectedNodes);

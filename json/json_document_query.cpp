@@ -2,7 +2,6 @@
 // relatives. Every walk steps over whole subtrees with the subtree index.
 #include <algorithm>
 #include <array>
-#include <cstdio>
 
 #include "json/json_document.h"
 #include "json/json_text.h"
