@@ -647,7 +647,9 @@ void JsonDocument::IndexNode(std::int32_t index) {
   openNodes_.push_back(index);
   if (parent != 0 && static_cast<std::int64_t>(At(parent).depth) + 1 == node.depth) {
     std::int32_t& children = childCount_[parent - 1];
-    if (json_text::LabelNumber(node.name) != children) childrenInOrder_[parent - 1] = 0;
+    if (childrenInOrder_[parent - 1] != 0 && json_text::LabelNumber(node.name) != children) {
+      childrenInOrder_[parent - 1] = 0;
+    }
     ++children;
   }
 }
