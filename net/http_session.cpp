@@ -113,8 +113,7 @@ bool HttpSession::OpenViaProxy(std::string_view address, std::string_view verb,
   secure_ = cracked->secure;
   // For a plain http target the proxy is named for http alone.
   const std::wstring proxyName =
-      proxy.empty() ? std::wstring()
-                    : ToWindowsWide(secure_ ? Text(proxy) : "http=" + Text(proxy), kCodePageAnsi);
+      proxy.empty() ? std::wstring() : ToWindowsWide(Text(proxy), kCodePageAnsi);
   ownSession_.reset(WinHttpOpen(nullptr, WINHTTP_ACCESS_TYPE_NAMED_PROXY, proxyName.c_str(),
                                 WINHTTP_NO_PROXY_BYPASS, 0));
   SetWinHttpTimeouts(ownSession_.get(), kSessionTimeoutMs);
@@ -179,10 +178,12 @@ bool HttpSession::SetProxyCredentials(std::string_view user, std::string_view pa
 
 bool HttpSession::SetHeader(std::string_view name, std::string_view value) {
   if (value.empty() || !request_) return false;
+  // Replace together with add means "add or replace" on every WinHTTP;
+  // replace with add-if-new fails both for a new header and for an
+  // existing one under Wine.
   const std::wstring line = ToWindowsWide(Text(name) + ":" + Text(value), kCodePageGbk);
   return WinHttpAddRequestHeaders(request_.get(), line.c_str(), static_cast<DWORD>(line.size()),
-                                  WINHTTP_ADDREQ_FLAG_REPLACE | WINHTTP_ADDREQ_FLAG_ADD_IF_NEW) !=
-         FALSE;
+                                  WINHTTP_ADDREQ_FLAG_REPLACE | WINHTTP_ADDREQ_FLAG_ADD) != FALSE;
 }
 
 bool HttpSession::RemoveHeader(std::string_view name) {

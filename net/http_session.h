@@ -59,7 +59,8 @@ class HttpSession {
             std::optional<std::string_view> user = std::nullopt,
             std::optional<std::string_view> password = std::nullopt, bool disableRedirects = false);
 
-  // Like Open, through the named proxy with a session of its own.
+  // Like Open, through the named proxy ("host:port") with a session of its
+  // own.
   bool OpenViaProxy(std::string_view address, std::string_view verb, std::string_view proxy,
                     std::string_view proxyUser, std::string_view proxyPassword,
                     std::optional<std::uint32_t> timeoutMs = std::nullopt,
