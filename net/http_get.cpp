@@ -27,9 +27,8 @@ Bytes HttpGet(std::string_view address, const HttpGetLimits& limits) {
       WINHTTP_DEFAULT_ACCEPT_TYPES, cracked->secure ? WINHTTP_FLAG_SECURE : 0));
   if (!request) return {};
 
-  const int connect = static_cast<int>(limit.OperationTimeoutMs(limits.connectTimeoutMs));
-  const int receive = static_cast<int>(limit.OperationTimeoutMs(limits.receiveTimeoutMs));
-  WinHttpSetTimeouts(request.get(), connect, connect, receive, receive);
+  SetWinHttpTimeouts(request.get(), limit.OperationTimeoutMs(limits.connectTimeoutMs),
+                     limit.OperationTimeoutMs(limits.receiveTimeoutMs));
   if (!WinHttpSendRequest(request.get(), WINHTTP_NO_ADDITIONAL_HEADERS, 0, WINHTTP_NO_REQUEST_DATA,
                           0, 0, 0) ||
       !WinHttpReceiveResponse(request.get(), nullptr)) {

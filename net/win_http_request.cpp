@@ -39,8 +39,18 @@ std::optional<WinHttpAddress> CrackAddress(std::string_view address) {
 }
 
 bool SetWinHttpTimeouts(HINTERNET handle, std::uint32_t ms) {
-  const int value = static_cast<int>(std::min<std::uint32_t>(ms, 0x7FFFFFFF));
-  return handle != nullptr && WinHttpSetTimeouts(handle, value, value, value, value) != FALSE;
+  return SetWinHttpTimeouts(handle, ms, ms);
+}
+
+bool SetWinHttpTimeouts(HINTERNET handle, std::uint32_t connectMs, std::uint32_t receiveMs) {
+  if (handle == nullptr) return false;
+  const int connect = static_cast<int>(std::min<std::uint32_t>(connectMs, 0x7FFFFFFF));
+  const int receive = static_cast<int>(std::min<std::uint32_t>(receiveMs, 0x7FFFFFFF));
+  // The wait for the response headers has a timeout of its own, 90 s or
+  // none unless it is set as well.
+  DWORD headers = static_cast<DWORD>(receive);
+  WinHttpSetOption(handle, WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, &headers, sizeof headers);
+  return WinHttpSetTimeouts(handle, connect, connect, receive, receive) != FALSE;
 }
 
 std::optional<Text> QueryRawHeaders(HINTERNET request) {

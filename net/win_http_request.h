@@ -22,8 +22,11 @@ struct WinHttpAddress {
 std::optional<WinHttpAddress> CrackAddress(std::string_view address);
 
 // Sets the resolve, connect, send and receive timeouts of a session or
-// request handle.
+// request handle, and the wait for the response headers.
 bool SetWinHttpTimeouts(HINTERNET handle, std::uint32_t ms);
+// The same with resolve and connect apart from send, receive and the wait
+// for the response headers.
+bool SetWinHttpTimeouts(HINTERNET handle, std::uint32_t connectMs, std::uint32_t receiveMs);
 
 // The raw response headers (CR LF line breaks) as GBK text; nothing when
 // they cannot be read.

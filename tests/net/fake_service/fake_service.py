@@ -39,6 +39,8 @@ Routes (query values are percent-encoded UTF-8):
       body); `cut` sends only the first M body bytes and closes.
   /slow?size=N&piece=K&delay=MS
       N pattern bytes in K-byte pieces, MS milliseconds apart.
+  /hang
+      Reads the request and never answers.
   /stall?size=N&sent=M
       Announces N pattern bytes, sends M of them, then sends nothing more.
   /file/<name>?size=N&range=honour|ignore|wrongstart
@@ -170,6 +172,9 @@ class Handler(socketserver.StreamRequestHandler):
             response = route(request, self.server)
             if response is None:
                 return
+            if response == "hang":
+                stopping.wait(600)
+                return
             keep_open = self.send(response)
             if not keep_open or (request.header("Connection") or "").lower() == "close":
                 return
@@ -228,6 +233,8 @@ def route(request, server):
         response.pieces = (max(1, request.int_param("piece", 1)),
                            request.int_param("delay", 10) / 1000.0)
         return response
+    if path == "/hang":
+        return "hang"
     if path == "/stall":
         response = Response(200, pattern_bytes(0, request.int_param("size")),
                             "application/octet-stream")
