@@ -13,7 +13,12 @@ ZORVANE_PACKAGES=(
   cmake ninja-build g++ googletest locales python3
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix binutils-mingw-w64
   wine64 wine xvfb xauth x11-utils xdotool imagemagick fonts-wqy-zenhei
+  clang libclang-rt-14-dev
 )
+
+# What scripts/bench needs beyond that: the benchmark library and the two
+# JSON parsers it measures against.
+ZORVANE_BENCH_PACKAGES=(libbenchmark-dev rapidjson-dev nlohmann-json3-dev)
 
 zorvane_as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
