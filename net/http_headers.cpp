@@ -1,7 +1,5 @@
 #include "net/http_headers.h"
 
-#include <limits>
-
 namespace {
 
 bool IsBlank(char c) {
@@ -53,23 +51,6 @@ std::optional<Text> HeaderValue(std::string_view headers, std::string_view name)
     }
   }
   return std::nullopt;
-}
-
-std::int64_t LeadingInteger(std::string_view text) {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  bool negative = false;
-  if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
-    negative = text.front() == '-';
-    text.remove_prefix(1);
-  }
-  constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
-  std::int64_t value = 0;
-  for (char c : text) {
-    if (!IsDigit(c)) break;
-    const int digit = c - '0';
-    value = value > (kMax - digit) / 10 ? kMax : value * 10 + digit;
-  }
-  return negative ? -value : value;
 }
 
 std::optional<ContentRange> ParseContentRange(std::string_view value) {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string_view>
 
+#include "net/number_text.h"
 #include "net/text_types.h"
 
 // The value of the first header line called `name` (compared without regard
@@ -12,11 +13,6 @@
 // nothing when no line has that name. "Location" never matches a
 // "Content-Location" line.
 std::optional<Text> HeaderValue(std::string_view headers, std::string_view name);
-
-// The integer that a text starts with after leading blanks, with an
-// optional sign; 0 when it starts with no digit. Stops at the first
-// non-digit and saturates instead of overflowing.
-std::int64_t LeadingInteger(std::string_view text);
 
 // A "Content-Range" value such as "bytes 300-999/1000". An unknown total
 // ("bytes 0-9/*") is −1; an unsatisfied range ("bytes */1000") has no

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <limits>
-
 namespace {
 
 constexpr const char* kHeaders =
@@ -29,16 +27,6 @@ TEST(HeaderValue, TakesTheFirstLineOfThatName) {
   EXPECT_EQ(HeaderValue("A: 1\r\nA: 2\r\n", "a"), "1");
   EXPECT_EQ(HeaderValue("A:\r\n", "A"), "");
   EXPECT_EQ(HeaderValue("A: last line without break", "A"), "last line without break");
-}
-
-TEST(LeadingInteger, ReadsTheDigitsAfterLeadingBlanks) {
-  EXPECT_EQ(LeadingInteger(" 123"), 123);
-  EXPECT_EQ(LeadingInteger("\t-42x"), -42);
-  EXPECT_EQ(LeadingInteger("+7"), 7);
-  EXPECT_EQ(LeadingInteger("12.9MB"), 12);
-  EXPECT_EQ(LeadingInteger("abc"), 0);
-  EXPECT_EQ(LeadingInteger(""), 0);
-  EXPECT_EQ(LeadingInteger("99999999999999999999999"), std::numeric_limits<std::int64_t>::max());
 }
 
 TEST(ParseContentRange, ReadsFirstLastAndTotal) {
