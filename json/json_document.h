@@ -20,15 +20,19 @@
 // with a greater depth, its children are the nodes of that run one level
 // deeper, its parent is the nearest earlier node with a smaller depth.
 //
-// Beside the table the document keeps two columns derived from the depths:
-// subtreeEnd, the index of the first node after the subtree (count + 1 when
-// the subtree runs to the end of the table), and parent. A scan steps over a
-// whole subtree in one move and climbs to a parent in one step, so a path
-// lookup visits the siblings along its way instead of every node before its
-// target, while every query still answers exactly what a scan of the depths
-// from the start of the table would. The parser extends both columns as it
-// appends nodes (keeping the nodes whose subtree is still open on a stack);
-// every other change of the table rebuilds them.
+// Beside the table the document keeps columns derived from it: subtreeEnd,
+// the index of the first node after the subtree (count + 1 when the subtree
+// runs to the end of the table); parent; and, for the children (nodes one
+// level deeper in the subtree), their count and whether they are labelled
+// [0], [1], ... in order, as the parser labels array elements. A scan steps
+// over a whole subtree in one move and climbs to a parent in one step, so a
+// path lookup visits the siblings along its way instead of every node before
+// its target; after a lookup of element [j], one of element [k > j] of the
+// same in-order array starts after [j]. Every query still answers exactly
+// what a scan of the depths and names from the start of the table would.
+// The parser extends the columns as it appends nodes (keeping the nodes
+// whose subtree is still open on a stack); every other change of the table
+// or of a name rebuilds them.
 //
 // Parsing is a byte-at-a-time state machine: input may arrive in pieces and
 // the state survives between them. Every stored name and value keeps its
@@ -188,6 +192,7 @@ class JsonDocument {
   void SetTopState(std::uint8_t state) { stateStack_.back() = state; }
   void CloseContainer(bool isArray);
   void AddEmptyElement();
+  void SetLastName();
   void SetError(std::int32_t code, std::string_view detail = {});
   JsonNode* LastNode() { return nodes_.empty() ? nullptr : &nodes_.back(); }
 
@@ -202,6 +207,7 @@ class JsonDocument {
   // Subtree index (see the top of this file).
   void AppendNode(JsonNode node);
   void IndexNode(std::int32_t index);
+  void NameChanged(std::int32_t index);
   void RebuildIndex();
   std::int32_t SubtreeEnd(std::int32_t index) const;
   std::int32_t ParentOf(std::int32_t index) const { return parent_[index - 1]; }
@@ -238,9 +244,11 @@ class JsonDocument {
   std::int32_t errorLine_ = 0;
   std::int32_t errorColumn_ = 0;
 
-  std::vector<std::int32_t> subtreeEnd_;  // per node; 0 while its subtree is still open
-  std::vector<std::int32_t> parent_;      // per node; 0 for none
-  std::vector<std::int32_t> openNodes_;   // nodes whose subtree is still open
+  std::vector<std::int32_t> subtreeEnd_;       // per node; 0 while its subtree is still open
+  std::vector<std::int32_t> parent_;           // per node; 0 for none
+  std::vector<std::int32_t> childCount_;       // per node
+  std::vector<std::uint8_t> childrenInOrder_;  // per node: children named [0], [1], ... so far
+  std::vector<std::int32_t> openNodes_;        // nodes whose subtree is still open
 
   // What the last path lookup learnt: for its leading components, the first
   // node in document order whose chain of names matched them. A lookup that

@@ -38,7 +38,6 @@ void JsonDocument::SetCountText(std::int32_t container, std::int32_t count) {
 
 // Labels the elements of an array [0], [1], ... in table order.
 void JsonDocument::RelabelElements(std::int32_t array) {
-  ForgetLookups();
   const std::int64_t childDepth = static_cast<std::int64_t>(At(array).depth) + 1;
   std::int32_t number = 0;
   for (std::int32_t child = array + 1; child < SubtreeEnd(array); child = SubtreeEnd(child)) {
@@ -46,6 +45,7 @@ void JsonDocument::RelabelElements(std::int32_t array) {
     At(child).name = json_text::ElementLabel(number++);
     At(child).parentKind = kJsonInArray;
   }
+  RebuildIndex();  // the index knows which arrays are labelled in order
 }
 
 void JsonDocument::EraseNodes(std::int32_t first, std::int32_t end) {
@@ -110,7 +110,7 @@ bool JsonDocument::DeleteNode(std::string_view path, std::int32_t nodeIndex,
     for (std::int32_t child = index; child < SubtreeEnd(parent); child = SubtreeEnd(child)) {
       if (At(child).depth == childDepth) At(child).name = json_text::ElementLabel(number++);
     }
-    ForgetLookups();
+    RebuildIndex();
   }
   if (IsContainer(At(parent))) {
     SetCountText(parent, std::max(json_text::CountInCountText(At(parent).value) - 1, 0));
@@ -155,8 +155,8 @@ bool JsonDocument::SetNodeName(std::string_view path, std::int32_t nodeIndex,
   if (index == 0) return false;
   const std::int32_t array = ParentOf(index);
   if (array == 0 || At(array).type != kJsonArray) {
-    ForgetLookups();
     At(index).name = newName;
+    RebuildIndex();
     return true;
   }
   const std::optional<std::int32_t> target = json_text::ElementNumber(newName);

@@ -121,6 +121,8 @@ std::int32_t JsonDocument::ParseBytes(std::span<const std::uint8_t> bytes, bool 
   nodes_.reserve(expectedNodes);
   subtreeEnd_.reserve(expectedNodes);
   parent_.reserve(expectedNodes);
+  childCount_.reserve(expectedNodes);
+  childrenInOrder_.reserve(expectedNodes);
   return 加入json字节集(bytes, std::nullopt, namingMode);
 }
 
@@ -337,6 +339,12 @@ void JsonDocument::CloseContainer(bool isArray) {
   expectingItem_ = false;
 }
 
+void JsonDocument::SetLastName() {
+  if (nodes_.empty()) return;
+  nodes_.back().name = accumulator_;
+  NameChanged(GetNodeCount());
+}
+
 // An element between two commas, or between a comma and the closer.
 void JsonDocument::AddEmptyElement() {
   PushState(kValueStart);
@@ -380,12 +388,12 @@ void JsonDocument::大括号(unsigned char byte) {
 
 void JsonDocument::对象名_获取(unsigned char byte) {
   if (unquotedName_ && (byte == ',' || byte == '}' || byte == ']')) {
-    if (JsonNode* node = LastNode()) node->name = accumulator_;
+    SetLastName();
     SetTopState(kValueStart);
     return 对象值_准备获取(byte == ']' ? '}' : byte);
   }
   if (byte == '"' || (unquotedName_ && byte == ':')) {
-    if (JsonNode* node = LastNode()) node->name = accumulator_;
+    SetLastName();
     return SetTopState(kAwaitColon);
   }
   if (byte == '\t' || byte == '\r' || byte == '\n') {
@@ -626,23 +634,44 @@ void JsonDocument::AppendNode(JsonNode node) {
 // Closes the open subtrees that node `index` ends and records its parent;
 // the nodes before it are indexed already.
 void JsonDocument::IndexNode(std::int32_t index) {
-  const std::int32_t depth = At(index).depth;
-  while (!openNodes_.empty() && At(openNodes_.back()).depth >= depth) {
+  const JsonNode& node = At(index);
+  while (!openNodes_.empty() && At(openNodes_.back()).depth >= node.depth) {
     subtreeEnd_[openNodes_.back() - 1] = index;
     openNodes_.pop_back();
   }
-  parent_.push_back(openNodes_.empty() ? 0 : openNodes_.back());
+  const std::int32_t parent = openNodes_.empty() ? 0 : openNodes_.back();
+  parent_.push_back(parent);
   subtreeEnd_.push_back(0);
+  childCount_.push_back(0);
+  childrenInOrder_.push_back(1);
   openNodes_.push_back(index);
+  if (parent != 0 && static_cast<std::int64_t>(At(parent).depth) + 1 == node.depth) {
+    std::int32_t& children = childCount_[parent - 1];
+    if (childrenInOrder_[parent - 1] != 0 && json_text::LabelNumber(node.name) != children) {
+      childrenInOrder_[parent - 1] = 0;
+    }
+    ++children;
+  }
+}
+
+// A name given after the node was indexed (a member's, as the parser reads
+// it) may break the order of its parent's labels.
+void JsonDocument::NameChanged(std::int32_t index) {
+  const std::int32_t parent = parent_[index - 1];
+  if (parent != 0) childrenInOrder_[parent - 1] = 0;
 }
 
 void JsonDocument::RebuildIndex() {
   ForgetLookups();
   subtreeEnd_.clear();
   parent_.clear();
+  childCount_.clear();
+  childrenInOrder_.clear();
   openNodes_.clear();
   subtreeEnd_.reserve(nodes_.size());
   parent_.reserve(nodes_.size());
+  childCount_.reserve(nodes_.size());
+  childrenInOrder_.reserve(nodes_.size());
   for (std::int32_t index = 1; index <= GetNodeCount(); ++index) IndexNode(index);
 }
 

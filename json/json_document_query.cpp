@@ -91,6 +91,21 @@ std::int32_t JsonDocument::FindNode(std::string_view path, std::int32_t start,
       index = memo.firstMatch[known - 1];
       level = static_cast<std::int64_t>(known);
     }
+    // The components differ at the level after them. When the last lookup
+    // found element [j] there, as a child of the node matched above, in an
+    // array labelled in order, element [k > j] cannot come before it.
+    if (known >= 1 && known < memo.firstMatch.size() && known < parts.size()) {
+      const std::int32_t previous = memo.firstMatch[known];
+      const std::int32_t array = ParentOf(previous);
+      if (array == memo.firstMatch[known - 1] && childrenInOrder_[array - 1] != 0) {
+        const auto before = json_text::LabelNumber(memo.parts[known]);
+        const auto wanted = json_text::LabelNumber(*parts.At(static_cast<std::int64_t>(known) + 1));
+        if (before && wanted && *before < *wanted) {
+          index = SubtreeEnd(previous);
+          level = static_cast<std::int64_t>(known) + 1;
+        }
+      }
+    }
     memo.firstMatch.resize(known);
     memo.parts.resize(parts.size());
     for (std::size_t part = known; part < parts.size(); ++part) {
@@ -270,7 +285,6 @@ std::int32_t JsonDocument::SwapSubtree(std::string_view path, std::int32_t nodeI
                                        std::vector<JsonNode>& nodes, bool includeSelf) {
   const std::int32_t index = ResolveNode(path, nodeIndex);
   if (index == 0) return 0;
-  ForgetLookups();
   // The subtree is taken by depth, not by type: the records the document
   // holds after a first exchange have no container type, and the second
   // exchange must still bring every record back.
@@ -282,7 +296,8 @@ std::int32_t JsonDocument::SwapSubtree(std::string_view path, std::int32_t nodeI
     nodes[offset].depth = own.depth;
     std::swap(nodes[offset], own);
   }
-  return count;  // the depths stayed, so the index still holds
+  RebuildIndex();  // the names changed
+  return count;
 }
 
 std::int32_t JsonDocument::ExtractSubtree(std::string_view path, std::int32_t nodeIndex,

@@ -37,6 +37,10 @@ inline std::int32_t CountInCountText(std::string_view value) {
   return value.size() >= 2 ? LeadingInteger(value.substr(2)) : 0;
 }
 
+// The number of an element label exactly as ElementLabel writes it ("[k]",
+// no sign, no leading zero); nothing for any other name.
+std::optional<std::int32_t> LabelNumber(std::string_view name);
+
 // An element number written "k" or "[k]"; nothing for any other name.
 std::optional<std::int32_t> ElementNumber(std::string_view name);
 

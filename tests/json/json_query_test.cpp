@@ -52,6 +52,18 @@ TEST(JsonQuery, LookupsInARowAnswerAsEachAloneWould) {
   }
 }
 
+TEST(JsonQuery, ElementLookupsInARowFollowTheDocumentOrder) {
+  // Nodes: 1 root, 2 a, 3 [0], 4 x, 5 a, 6 [0], 7 y, 8 [1], 9 y, 10 [2], 11 x,
+  // 12 o, 13 [1], 14 [0], 15 [1].
+  JsonDocument document =
+      Parsed(R"({"a":[{"x":1}],"a":[{"y":2},{"y":3},{"x":4}],"o":{"[1]":5,"[0]":6,"[1]":7}})");
+  const std::pair<std::string_view, std::int32_t> lookups[] = {
+      {"a[0].x", 4}, {"a[2].x", 11}, {"a[0].y", 7}, {"a[1].y", 9},
+      {"a[2].y", 0}, {"a[1].x", 0},  {"o.[0]", 14}, {"o.[1]", 13},
+  };
+  for (const auto& [path, index] : lookups) EXPECT_EQ(document.FindNode(path), index) << path;
+}
+
 TEST(JsonQuery, LookupsSeeNamesChangedSinceTheLastOne) {
   JsonDocument document;
   document.AddJsonText(R"({"q":{"b":1},)");
