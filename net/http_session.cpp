@@ -85,6 +85,8 @@ bool HttpSession::Open(std::string_view address, std::string_view verb,
                        std::optional<std::uint32_t> timeoutMs, std::optional<std::string_view> user,
                        std::optional<std::string_view> password, bool disableRedirects) {
   CloseRequest();
+  host_.clear();
+  secure_ = false;
   const std::optional<WinHttpAddress> cracked = CrackAddress(address);
   if (!cracked) return false;
   host_ = FromWindowsWide(cracked->host, kCodePageGbk);
@@ -107,6 +109,8 @@ bool HttpSession::OpenViaProxy(std::string_view address, std::string_view verb,
                                std::optional<std::string_view> password, bool disableRedirects) {
   CloseRequest();
   ownSession_.reset();
+  host_.clear();
+  secure_ = false;
   const std::optional<WinHttpAddress> cracked = CrackAddress(address);
   if (!cracked) return false;
   host_ = FromWindowsWide(cracked->host, kCodePageGbk);

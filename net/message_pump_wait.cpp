@@ -1,5 +1,7 @@
 #include "net/message_pump_wait.h"
 
+#include <algorithm>
+
 PumpWaitEnd WaitPumpingMessages(HANDLE handle, std::optional<std::chrono::milliseconds> limit) {
   using Clock = std::chrono::steady_clock;
   const Clock::time_point deadline = limit ? Clock::now() + *limit : Clock::time_point::max();

@@ -183,6 +183,15 @@ TEST_F(Download, AFolderWithATrailingBackslashIsUsedAsItIs) {
   EXPECT_EQ(ReadFile("answer.tmp"), PatternBytes(0, 10));
 }
 
+TEST_F(Download, AFolderEndingInACharacterWhoseSecondByteIsABackslashGetsItsSeparator) {
+  // 運 is DF 5C in GBK: its last byte looks like a backslash.
+  const Text folder = Folder() + "\\運";
+  EXPECT_EQ(RunDownload(session_, Address("/file/trail?size=10"), folder, "answer.tmp", 16, {}, {},
+                        TransferLimit()),
+            DownloadOutcome::kComplete);
+  EXPECT_EQ(ReadWholeFile(folder + "\\answer.tmp"), PatternBytes(0, 10));
+}
+
 TEST(ReadsPerWrite, HoldsTheBufferSizeToTwoTo256Megabytes) {
   const std::pair<std::int32_t, std::int32_t> cases[] = {
       {-5, 256}, {0, 256}, {1, 256}, {2, 256}, {16, 2048}, {256, 32768}, {1000, 32768}};

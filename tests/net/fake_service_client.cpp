@@ -1,5 +1,6 @@
 #include "fake_service_client.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
