@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <mutex>
-#include <span>
 
 #include "net/code_page.h"
 #include "net/http_headers.h"
@@ -11,10 +10,6 @@
 #include "net/win_http_request.h"
 
 namespace {
-
-// WinHTTP option and flag numbers the session uses.
-constexpr DWORD kOptionDisableFeature = WINHTTP_OPTION_DISABLE_FEATURE;
-constexpr DWORD kDisableRedirects = WINHTTP_DISABLE_REDIRECTS;
 
 // The process-wide WinHTTP session. It is deliberately never closed at
 // exit: the process's end releases it, after every user is gone.
@@ -115,7 +110,8 @@ bool HttpSession::OpenViaProxy(std::string_view address, std::string_view verb,
   if (!cracked) return false;
   host_ = FromWindowsWide(cracked->host, kCodePageGbk);
   secure_ = cracked->secure;
-  // For a plain http target the proxy is named for http alone.
+  // A plain "host:port" serves every scheme; Wine does not understand the
+  // per-scheme form "http=host:port".
   const std::wstring proxyName =
       proxy.empty() ? std::wstring() : ToWindowsWide(Text(proxy), kCodePageAnsi);
   ownSession_.reset(WinHttpOpen(nullptr, WINHTTP_ACCESS_TYPE_NAMED_PROXY, proxyName.c_str(),
@@ -139,7 +135,7 @@ void HttpSession::ApplyRequestSettings(std::optional<std::uint32_t> timeoutMs,
                                        bool disableRedirects) {
   if (timeoutMs) SetRequestTimeouts(*timeoutMs);
   if (user && password) SetCredentials(*user, *password);
-  if (disableRedirects) SetOption(kOptionDisableFeature, kDisableRedirects);
+  if (disableRedirects) SetOption(WINHTTP_OPTION_DISABLE_FEATURE, WINHTTP_DISABLE_REDIRECTS);
 }
 
 void HttpSession::CloseRequest() {
