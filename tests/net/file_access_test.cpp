@@ -2,17 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <random>
 
 namespace {
 
 class FileAccess : public testing::Test {
  protected:
   void SetUp() override {
+    std::random_device random;
     folder_ = std::filesystem::temp_directory_path() /
-              ("zorvane_file_access_" + std::to_string(std::rand()));
+              ("zorvane_file_access_" + std::to_string(random()));
     std::filesystem::remove_all(folder_);
   }
   void TearDown() override { std::filesystem::remove_all(folder_); }
