@@ -1,0 +1,11 @@
+// The history request goes through the plain GET service, which exists in
+// the Windows build only.
+#include "app/service_answers.h"
+#include "net/http_get.h"
+
+std::vector<HistoryVersion> FetchHistory(std::string_view appId) {
+  const bool usableId =
+      !appId.empty() && appId.find_first_not_of("0123456789") == std::string_view::npos;
+  const Bytes answer = usableId ? HttpGet(HistoryUrl(appId)) : Bytes{};
+  return ReadHistoryAnswer(answer);
+}

@@ -1,0 +1,118 @@
+#include "app/service_answers.h"
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "app/answer_value.h"
+#include "net/file_access.h"
+#include "net/number_text.h"
+#include "net/text_encoding.h"
+#include "net/text_search.h"
+
+namespace {
+
+// The value at `path`, decoded when it is a JSON text; numbers and other
+// unquoted values as written. Empty when the path is missing.
+Text ValueText(const JsonDocument& document, std::string_view path) {
+  std::int32_t type = kJsonUndetermined;
+  const Text stored = document.GetValue(path, 0, &type);
+  return type == kJsonText ? DecodeAnswerText(stored) : stored;
+}
+
+// The number of elements of the array at `path`; nothing when the path is
+// missing or holds anything but an array.
+std::optional<std::int32_t> ArrayLength(const JsonDocument& document, std::string_view path) {
+  std::int32_t type = kJsonUndetermined;
+  std::int32_t index = 0;
+  document.GetValue(path, 0, &type, false, &index);
+  if (index == 0 || type != kJsonArray) return std::nullopt;
+  return document.GetMemberCount(path, index);
+}
+
+bool AllDigits(std::string_view text) {
+  if (text.empty()) return false;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+JsonDocument& SearchDocument() {
+  static JsonDocument document;
+  return document;
+}
+
+JsonDocument& HistoryDocument() {
+  static JsonDocument document;
+  return document;
+}
+
+SearchAnswer ReadSearchAnswer(std::string_view answerFilePath, bool hidePaid) {
+  const Bytes bytes = ReadWholeFile(answerFilePath).value_or(Bytes{});
+  SearchAnswer answer;
+  answer.answerText = Utf8BytesToText(bytes);
+  JsonDocument& document = SearchDocument();
+  document.Reset();
+  document.ParseBytes(bytes);
+  RemoveFile(answerFilePath);
+
+  const std::optional<std::int32_t> count = ArrayLength(document, "results");
+  if (!count) return answer;
+  answer.succeeded = true;
+  answer.count = *count;
+  for (std::int32_t i = 0; i < *count; ++i) {
+    const Text element = "results.[" + std::to_string(i) + "].";
+    SearchResult row;
+    row.name = ValueText(document, element + "trackName");
+    row.version = ValueText(document, element + "version");
+    row.storePageAddress = ValueText(document, element + "trackViewUrl");
+    row.sizeInBytes = LeadingInteger(ValueText(document, element + "fileSizeBytes"));
+    row.price = ValueText(document, element + "formattedPrice");
+    row.artworkAddress = ValueText(document, element + "artworkUrl60");
+    if (IsRowShown(row.price, hidePaid)) answer.rows.push_back(std::move(row));
+  }
+  return answer;
+}
+
+Text ExtractAppId(std::string_view storePageAddress) {
+  std::int32_t last = -1;
+  for (std::int32_t found = FindText(storePageAddress, "/id"); found != -1;
+       found = FindText(storePageAddress, "/id", found + 1)) {
+    last = found;
+  }
+  if (last == -1) return {};
+  const std::string_view rest = storePageAddress.substr(static_cast<std::size_t>(last) + 2);
+  const std::size_t question = rest.find('?');
+  if (question == std::string_view::npos) return {};
+  const std::string_view id = rest.substr(0, question);
+  return AllDigits(id) ? Text(id) : Text();
+}
+
+Text HistoryBase() {
+  const char* base = std::getenv("ZORVANE_HISTORY_BASE");
+  if (base == nullptr || *base == '\0') return "https://" + Text(kDefaultHistoryHost);
+  Text text = base;
+  while (!text.empty() && text.back() == '/') text.pop_back();
+  return text;
+}
+
+Text HistoryUrl(std::string_view appId) {
+  return HistoryBase() + "/v1/apple_apps/" + Text(appId) + "/";
+}
+
+std::vector<HistoryVersion> ReadHistoryAnswer(std::span<const std::uint8_t> answer) {
+  JsonDocument& document = HistoryDocument();
+  document.Reset();
+  document.ParseBytes(answer);
+  std::vector<HistoryVersion> rows;
+  const std::int32_t count = ArrayLength(document, "versions").value_or(0);
+  for (std::int32_t i = 0; i < count; ++i) {
+    const Text element = "versions.[" + std::to_string(i) + "].";
+    rows.push_back({std::to_string(i + 1), ValueText(document, element + "bundle_version"),
+                    ValueText(document, element + "external_identifier")});
+  }
+  return rows;
+}

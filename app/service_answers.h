@@ -1,0 +1,69 @@
+#pragma once
+// The answers of the two web services turned into rows, without a window:
+// the App Store search answer in the temporary answer file becomes
+// SearchResult rows, and an app's store page address leads to the
+// version-history service and its HistoryVersion rows.
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "app/search_rules.h"
+#include "json/json_document.h"
+#include "net/text_types.h"
+
+// The two process-wide documents, each holding the last answer of its
+// service until the next one is read. Created on first use; start-up
+// creates them in its own order by calling these.
+JsonDocument& SearchDocument();
+JsonDocument& HistoryDocument();
+
+struct SearchAnswer {
+  // The whole answer converted to GBK; empty when there was none.
+  Text answerText;
+  // The elements of "results".
+  std::int32_t count = 0;
+  // The apps the hide-paid option keeps, in answer order.
+  std::vector<SearchResult> rows;
+  // The answer held a "results" array. Without one (no answer, an error
+  // page, another JSON shape) the search failed, whatever answerText holds.
+  bool succeeded = false;
+};
+
+// Reads the answer file (raw UTF-8 JSON as the service sent it) into the
+// search document, deletes the file and returns the rows. The values of
+// the rows are decoded and converted to GBK; "fileSizeBytes" becomes a
+// number by its leading digits.
+SearchAnswer ReadSearchAnswer(std::string_view answerFilePath, bool hidePaid);
+
+// One row of the history list.
+struct HistoryVersion {
+  Text rowNumber;  // from 1, decimal
+  Text version;
+  Text identifier;
+};
+
+// The app ID in a store page address: the digits between its last "/id"
+// (in any case) and the "?" after it. Empty unless they are there and are
+// all ASCII digits.
+Text ExtractAppId(std::string_view storePageAddress);
+
+inline constexpr std::string_view kDefaultHistoryHost = "history.zorvane.com";
+
+// The version-history service: ZORVANE_HISTORY_BASE (scheme://host[:port])
+// when set and not empty, "https://" + kDefaultHistoryHost otherwise.
+Text HistoryBase();
+
+// base + "/v1/apple_apps/" + app ID + "/".
+Text HistoryUrl(std::string_view appId);
+
+// Reads a version-history answer (the body bytes) into the history
+// document and returns its rows; none unless it holds a "versions" array.
+std::vector<HistoryVersion> ReadHistoryAnswer(std::span<const std::uint8_t> answer);
+
+#ifdef _WIN32
+// Asks the version-history service for the app's versions and waits for the
+// answer. No request is made for an ID that is not all digits; any failure
+// gives no rows.
+std::vector<HistoryVersion> FetchHistory(std::string_view appId);
+#endif

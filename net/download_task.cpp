@@ -1,0 +1,136 @@
+#include "net/download_task.h"
+
+#include <atomic>
+#include <memory>
+#include <stop_token>
+
+#include "net/file_access.h"
+#include "net/http_headers.h"
+#include "net/message_pump_wait.h"
+#include "net/text_encoding.h"
+#include "net/windows_handles.h"
+
+namespace {
+
+constexpr std::uint32_t kStatusPartialContent = 206;
+// How long the caller waits past the time limit before it also raises the
+// stop flag; the worker normally ends by the limit on its own.
+constexpr std::chrono::seconds kStopGrace{5};
+
+// Everything the worker needs, shared between it and the caller so that a
+// caller who stops waiting leaves the worker nothing dangling.
+struct DownloadJob {
+  HttpSession& session;
+  Text address;
+  Text folder;
+  Text fileName;
+  std::int32_t bufferMegabytes;
+  DownloadProgress progress;
+  Text body;
+  TransferLimit::Clock::time_point deadline;
+  std::stop_source stop;
+  std::atomic<DownloadOutcome> outcome{DownloadOutcome::kFailed};
+};
+
+DWORD WINAPI DownloadWorker(void* argument) {
+  const std::unique_ptr<std::shared_ptr<DownloadJob>> handoff(
+      static_cast<std::shared_ptr<DownloadJob>*>(argument));
+  DownloadJob& job = **handoff;
+  job.outcome =
+      RunDownload(job.session, job.address, job.folder, job.fileName, job.bufferMegabytes,
+                  job.progress, job.body, TransferLimit(job.deadline, job.stop.get_token()));
+  return 0;
+}
+
+// A GBK folder name may end in a character whose second byte is 0x5C, so
+// the last character, not the last byte, must be the backslash.
+bool EndsWithBackslash(std::string_view folder) {
+  bool lastIsBackslash = false;
+  for (std::size_t i = 0; i < folder.size(); ++i) {
+    const bool twoBytes =
+        IsGbkLeadByte(static_cast<unsigned char>(folder[i])) && i + 1 < folder.size();
+    lastIsBackslash = !twoBytes && folder[i] == '\\';
+    if (twoBytes) ++i;
+  }
+  return lastIsBackslash;
+}
+
+// Opens, prepares and sends one request; false at the first step that fails.
+bool SendRequest(HttpSession& session, std::string_view address, std::string_view verb,
+                 std::string_view range, std::string_view body, const TransferLimit& limit) {
+  if (limit.Reached() || !session.Open(address, verb)) return false;
+  // Cookies are the jar's business, not WinHTTP's.
+  if (!session.SetOption(WINHTTP_OPTION_DISABLE_FEATURE, WINHTTP_DISABLE_COOKIES)) return false;
+  if (!session.AddDefaultHeaders()) return false;
+  session.SetHeader("Range", range);
+  if (limit.HasDeadline()) session.SetRequestTimeouts(limit.OperationTimeoutMs(kSessionTimeoutMs));
+  return session.Send(body);
+}
+
+// True when the answer continues the file exactly where it ends.
+bool ContinuesFile(const HttpSession& session, std::int64_t fileSize) {
+  if (session.GetStatusCode() != kStatusPartialContent) return false;
+  const std::optional<Text> header = HeaderValue(session.GetResponseHeaders(), "Content-Range");
+  const std::optional<ContentRange> range = header ? ParseContentRange(*header) : std::nullopt;
+  return range && range->first == fileSize && range->total > fileSize;
+}
+
+}  // namespace
+
+DownloadOutcome RunDownload(HttpSession& session, std::string_view address, std::string_view folder,
+                            std::string_view fileName, std::int32_t bufferMegabytes,
+                            const DownloadProgress& progress, std::string_view body,
+                            const TransferLimit& limit) {
+  const std::string_view verb = body.empty() ? "GET" : "POST";
+  Text folderPath(folder);
+  if (!EndsWithBackslash(folderPath)) folderPath += '\\';
+  const std::int64_t existing = FileSize(folderPath + Text(fileName));
+  const Text range = existing > 0 ? "bytes=" + std::to_string(existing) + "-" : Text();
+  if (!SendRequest(session, address, verb, range, body, limit)) return DownloadOutcome::kFailed;
+  // A server that ignores the range, answers another range or has nothing
+  // beyond the file's end: fetch the whole body again. If that request
+  // fails, the file stays as it was.
+  if (existing > 0 && !ContinuesFile(session, existing) &&
+      !SendRequest(session, address, verb, {}, body, limit)) {
+    return DownloadOutcome::kFailed;
+  }
+  return session.DownloadToFile(folderPath, fileName, bufferMegabytes, progress, limit);
+}
+
+DownloadOutcome DownloadTask(HttpSession& session, std::string_view address,
+                             std::string_view folder, std::string_view fileName,
+                             std::int32_t bufferMegabytes, const DownloadProgress& progress,
+                             std::string_view body, std::chrono::milliseconds timeLimit) {
+  const auto start = TransferLimit::Clock::now();
+  auto job =
+      std::make_shared<DownloadJob>(session, Text(address), Text(folder), Text(fileName),
+                                    bufferMegabytes, progress, Text(body), start + timeLimit);
+  auto* handoff = new std::shared_ptr<DownloadJob>(job);
+  const KernelHandle thread(CreateThread(nullptr, 0, DownloadWorker, handoff, 0, nullptr));
+  if (!thread) {
+    delete handoff;
+    return DownloadOutcome::kFailed;
+  }
+
+  std::optional<std::chrono::milliseconds> waitLimit = timeLimit + kStopGrace;
+  for (;;) {
+    switch (WaitPumpingMessages(thread.get(), waitLimit)) {
+      case PumpWaitEnd::kSignalled:
+        return job->outcome;
+      case PumpWaitEnd::kQuit:
+        job->stop.request_stop();
+        return DownloadOutcome::kAbandoned;
+      case PumpWaitEnd::kTimedOut:
+        // The worker is between checks or in a call that ignored its
+        // timeout; it stops at its next step, and the session is not free
+        // before then.
+        job->stop.request_stop();
+        waitLimit.reset();
+        break;
+      case PumpWaitEnd::kFailed:
+        job->stop.request_stop();
+        WaitForSingleObject(thread.get(), INFINITE);
+        return job->outcome;
+    }
+  }
+}

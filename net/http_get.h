@@ -1,0 +1,25 @@
+#pragma once
+// The plain HTTP GET service: the body of a successful answer, or nothing.
+// Safe to call from any thread; each call has its own WinHTTP session.
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "net/text_types.h"
+
+struct HttpGetLimits {
+  // The whole exchange, from connecting to the last byte.
+  std::chrono::milliseconds timeLimit{30000};
+  // Larger bodies are refused.
+  std::size_t maxBytes = 16 * 1024 * 1024;
+  // Each resolve and connect, and each send and receive.
+  std::uint32_t connectTimeoutMs = 10000;
+  std::uint32_t receiveTimeoutMs = 15000;
+};
+
+// GETs an http or https address (GBK text). Returns the body bytes of a 2xx
+// answer that arrived whole within the limits; empty bytes on any failure:
+// another scheme, no connection, another status, a body shorter or longer
+// than announced, too large, or too slow. Redirects are followed.
+Bytes HttpGet(std::string_view address, const HttpGetLimits& limits = {});

@@ -1,0 +1,264 @@
+#include "net/http_session.h"
+
+#include <algorithm>
+#include <mutex>
+
+#include "net/code_page.h"
+#include "net/http_headers.h"
+#include "net/reg_exp.h"
+#include "net/text_encoding.h"
+#include "net/win_http_request.h"
+
+namespace {
+
+// The process-wide WinHTTP session. It is deliberately never closed at
+// exit: the process's end releases it, after every user is gone.
+std::mutex sharedSessionMutex;
+HINTERNET sharedSession = nullptr;
+
+HINTERNET SharedSession() {
+  const std::lock_guard lock(sharedSessionMutex);
+  return sharedSession;
+}
+
+std::wstring UpperVerb(std::string_view verb) {
+  Text upper(verb);
+  std::transform(upper.begin(), upper.end(), upper.begin(), [](char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+  });
+  return ToWindowsWide(upper, kCodePageGbk);
+}
+
+Text LowerAscii(Text text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+  });
+  return text;
+}
+
+// The charset a header block or a document names, lower-cased; empty when
+// it names none.
+Text NamedCharset(RegExp& charset, std::string_view text) {
+  charset.Execute(text);
+  return LowerAscii(charset.SubMatch(1, 1));
+}
+
+}  // namespace
+
+HttpSession::HttpSession(CookieJar& cookies) : cookies_(cookies) {
+  Init();
+}
+
+HttpSession::~HttpSession() {
+  Close(false);
+}
+
+void HttpSession::Init(bool closeShared) {
+  Close(closeShared);
+  const std::lock_guard lock(sharedSessionMutex);
+  if (sharedSession != nullptr) return;
+  // The agent goes into the request headers instead, hence none here.
+  sharedSession = WinHttpOpen(nullptr, WINHTTP_ACCESS_TYPE_NO_PROXY, WINHTTP_NO_PROXY_NAME,
+                              WINHTTP_NO_PROXY_BYPASS, 0);
+  SetWinHttpTimeouts(sharedSession, kSessionTimeoutMs);
+}
+
+void HttpSession::Close(bool closeShared) {
+  request_.reset();
+  connection_.reset();
+  ownSession_.reset();
+  if (closeShared) {
+    const std::lock_guard lock(sharedSessionMutex);
+    if (sharedSession != nullptr && WinHttpCloseHandle(sharedSession)) sharedSession = nullptr;
+  }
+  host_.clear();
+  responseHeaders_.clear();
+  statusCode_ = 0;
+}
+
+bool HttpSession::Open(std::string_view address, std::string_view verb,
+                       std::optional<std::uint32_t> timeoutMs, std::optional<std::string_view> user,
+                       std::optional<std::string_view> password, bool disableRedirects) {
+  CloseRequest();
+  host_.clear();
+  secure_ = false;
+  const std::optional<WinHttpAddress> cracked = CrackAddress(address);
+  if (!cracked) return false;
+  host_ = FromWindowsWide(cracked->host, kCodePageGbk);
+  secure_ = cracked->secure;
+  connection_.reset(WinHttpConnect(SharedSession(), cracked->host.c_str(), cracked->port, 0));
+  if (!connection_) return false;
+  request_.reset(WinHttpOpenRequest(
+      connection_.get(), UpperVerb(verb).c_str(), cracked->objectPath.c_str(), nullptr,
+      WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES, secure_ ? WINHTTP_FLAG_SECURE : 0));
+  if (!request_) return false;
+  ApplyRequestSettings(timeoutMs, user, password, disableRedirects);
+  return true;
+}
+
+bool HttpSession::OpenViaProxy(std::string_view address, std::string_view verb,
+                               std::string_view proxy, std::string_view proxyUser,
+                               std::string_view proxyPassword,
+                               std::optional<std::uint32_t> timeoutMs,
+                               std::optional<std::string_view> user,
+                               std::optional<std::string_view> password, bool disableRedirects) {
+  CloseRequest();
+  ownSession_.reset();
+  host_.clear();
+  secure_ = false;
+  const std::optional<WinHttpAddress> cracked = CrackAddress(address);
+  if (!cracked) return false;
+  host_ = FromWindowsWide(cracked->host, kCodePageGbk);
+  secure_ = cracked->secure;
+  // A plain "host:port" serves every scheme; Wine does not understand the
+  // per-scheme form "http=host:port".
+  const std::wstring proxyName =
+      proxy.empty() ? std::wstring() : ToWindowsWide(Text(proxy), kCodePageAnsi);
+  ownSession_.reset(WinHttpOpen(nullptr, WINHTTP_ACCESS_TYPE_NAMED_PROXY, proxyName.c_str(),
+                                WINHTTP_NO_PROXY_BYPASS, 0));
+  SetWinHttpTimeouts(ownSession_.get(), kSessionTimeoutMs);
+  connection_.reset(WinHttpConnect(ownSession_.get(), cracked->host.c_str(), cracked->port, 0));
+  if (!connection_) return false;
+  request_.reset(WinHttpOpenRequest(
+      connection_.get(), UpperVerb(verb).c_str(), cracked->objectPath.c_str(), nullptr,
+      WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES, secure_ ? WINHTTP_FLAG_SECURE : 0));
+  if (!request_) return false;
+  if (SetProxyCredentials(proxyUser, proxyPassword)) {
+    ApplyRequestSettings(timeoutMs, user, password, disableRedirects);
+  }
+  return true;
+}
+
+void HttpSession::ApplyRequestSettings(std::optional<std::uint32_t> timeoutMs,
+                                       std::optional<std::string_view> user,
+                                       std::optional<std::string_view> password,
+                                       bool disableRedirects) {
+  if (timeoutMs) SetRequestTimeouts(*timeoutMs);
+  if (user && password) SetCredentials(*user, *password);
+  if (disableRedirects) SetOption(WINHTTP_OPTION_DISABLE_FEATURE, WINHTTP_DISABLE_REDIRECTS);
+}
+
+void HttpSession::CloseRequest() {
+  request_.reset();
+  connection_.reset();
+}
+
+bool HttpSession::IsClosed() const {
+  return !connection_ || !request_;
+}
+
+bool HttpSession::SetSessionTimeouts(std::uint32_t ms) {
+  return SetWinHttpTimeouts(SharedSession(), ms);
+}
+
+bool HttpSession::SetRequestTimeouts(std::uint32_t ms) {
+  return SetWinHttpTimeouts(request_.get(), ms);
+}
+
+bool HttpSession::SetOption(std::uint32_t option, std::uint32_t value) {
+  DWORD data = value;
+  return request_ && WinHttpSetOption(request_.get(), option, &data, sizeof data) != FALSE;
+}
+
+bool HttpSession::SetCredentials(std::string_view user, std::string_view password) {
+  const std::wstring wideUser = ToWindowsWide(user, kCodePageAnsi);
+  const std::wstring widePassword = ToWindowsWide(password, kCodePageAnsi);
+  return request_ && WinHttpSetCredentials(request_.get(), WINHTTP_AUTH_TARGET_SERVER,
+                                           WINHTTP_AUTH_SCHEME_BASIC, wideUser.c_str(),
+                                           widePassword.c_str(), nullptr) != FALSE;
+}
+
+bool HttpSession::SetProxyCredentials(std::string_view user, std::string_view password) {
+  const std::wstring wideUser = ToWindowsWide(user, kCodePageAnsi);
+  const std::wstring widePassword = ToWindowsWide(password, kCodePageAnsi);
+  return request_ &&
+         WinHttpSetCredentials(request_.get(), WINHTTP_AUTH_TARGET_PROXY, WINHTTP_AUTH_SCHEME_BASIC,
+                               wideUser.c_str(), widePassword.c_str(), nullptr) != FALSE;
+}
+
+bool HttpSession::SetHeader(std::string_view name, std::string_view value) {
+  if (value.empty() || !request_) return false;
+  // Replace together with add means "add or replace" on every WinHTTP;
+  // replace with add-if-new fails both for a new header and for an
+  // existing one under Wine.
+  const std::wstring line = ToWindowsWide(Text(name) + ":" + Text(value), kCodePageGbk);
+  return WinHttpAddRequestHeaders(request_.get(), line.c_str(), static_cast<DWORD>(line.size()),
+                                  WINHTTP_ADDREQ_FLAG_REPLACE | WINHTTP_ADDREQ_FLAG_ADD) != FALSE;
+}
+
+bool HttpSession::RemoveHeader(std::string_view name) {
+  if (!request_) return false;
+  const std::wstring line = ToWindowsWide(Text(name) + ":", kCodePageGbk);
+  return WinHttpAddRequestHeaders(request_.get(), line.c_str(), static_cast<DWORD>(line.size()),
+                                  WINHTTP_ADDREQ_FLAG_REPLACE) != FALSE;
+}
+
+bool HttpSession::AddHeaders(std::string_view block, std::string_view cookie) {
+  if (!request_) return false;
+  Text lines(block);
+  if (!cookie.empty()) lines += "\r\nCookie:" + Text(cookie);
+  const std::wstring wide = ToWindowsWide(lines, kCodePageGbk);
+  return WinHttpAddRequestHeaders(request_.get(), wide.c_str(), static_cast<DWORD>(wide.size()),
+                                  WINHTTP_ADDREQ_FLAG_REPLACE | WINHTTP_ADDREQ_FLAG_ADD) != FALSE;
+}
+
+bool HttpSession::AddDefaultHeaders() {
+  return AddHeaders(kDefaultRequestHeaders, GetCookies());
+}
+
+Text HttpSession::GetCookies() const {
+  return cookies_.GetCookies(host_);
+}
+
+Text HttpSession::GetRedirectLocation() const {
+  return HeaderValue(responseHeaders_, "Location").value_or(Text());
+}
+
+bool HttpSession::Send(std::string_view body, bool pushToSystem) {
+  responseHeaders_.clear();
+  statusCode_ = 0;
+  if (!request_) return false;
+  const auto length = static_cast<DWORD>(body.size());
+  if (length > 0) SetHeader("Content-Length", std::to_string(length));
+  void* data = length > 0 ? const_cast<char*>(body.data()) : WINHTTP_NO_REQUEST_DATA;
+  if (!WinHttpSendRequest(request_.get(), WINHTTP_NO_ADDITIONAL_HEADERS, 0, data, length, length,
+                          0) ||
+      !WinHttpReceiveResponse(request_.get(), nullptr)) {
+    return false;
+  }
+  const std::optional<Text> headers = QueryRawHeaders(request_.get());
+  if (!headers) return false;
+  responseHeaders_ = *headers;
+  statusCode_ = QueryStatusCode(request_.get());
+
+  cookies_.StoreFromHeaders(host_, responseHeaders_);
+  if (pushToSystem) cookies_.PushToSystem(host_, secure_);
+  return !responseHeaders_.empty();
+}
+
+Text HttpSession::ReadResponseText() {
+  const std::optional<Text> announced = HeaderValue(responseHeaders_, "Content-Length");
+  const std::int64_t total = announced ? LeadingInteger(*announced) : 0;
+  Bytes body;
+  Bytes piece;
+  while (!IsClosed() && ReadAvailable(request_.get(), piece) == ReadStep::kData) {
+    body.insert(body.end(), piece.begin(), piece.end());
+  }
+  if (total != 0 && static_cast<std::uint64_t>(total) != body.size()) return {};
+
+  // GBK text ends at its first zero byte.
+  const auto zero = std::find(body.begin(), body.end(), 0);
+  const Text text(body.begin(), zero);
+
+  RegExp charset;
+  if (!charset.Create("charset=[^\\w]?([-\\w]+)")) return text;
+  if (NamedCharset(charset, responseHeaders_) == "utf-8") return Utf8ToText(text);
+  if (NamedCharset(charset, std::string_view(text).substr(0, 1024)) == "utf-8") {
+    return Utf8ToText(text);
+  }
+  return text;
+}
+
+std::int32_t ReadsPerWrite(std::int32_t bufferMegabytes) {
+  return std::clamp(bufferMegabytes, 2, 256) * (1048576 / 8192);
+}

@@ -1,0 +1,33 @@
+#include "net/message_pump_wait.h"
+
+#include <algorithm>
+
+PumpWaitEnd WaitPumpingMessages(HANDLE handle, std::optional<std::chrono::milliseconds> limit) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point deadline = limit ? Clock::now() + *limit : Clock::time_point::max();
+  for (;;) {
+    DWORD timeout = INFINITE;
+    if (limit) {
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+      timeout = left > 0 ? static_cast<DWORD>(std::min<long long>(left, INFINITE - 1)) : 0;
+    }
+    // MWMO_INPUTAVAILABLE also wakes for messages that were already queued
+    // when the wait began.
+    const DWORD woke =
+        MsgWaitForMultipleObjectsEx(1, &handle, timeout, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    if (woke == WAIT_OBJECT_0) return PumpWaitEnd::kSignalled;
+    if (woke == WAIT_TIMEOUT) return PumpWaitEnd::kTimedOut;
+    if (woke != WAIT_OBJECT_0 + 1) return PumpWaitEnd::kFailed;
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      if (message.message == WM_QUIT) {
+        // The program is ending: hand the quit on to the main loop.
+        PostQuitMessage(static_cast<int>(message.wParam));
+        return PumpWaitEnd::kQuit;
+      }
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+  }
+}

@@ -1,0 +1,244 @@
+#include "app/service_answers.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "app/answer_value.h"
+#include "net/file_access.h"
+#include "net/text_encoding.h"
+
+namespace {
+
+// Sets an environment variable for one test and restores it afterwards.
+class ScopedEnvironment {
+ public:
+  ScopedEnvironment(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    Set(value);
+  }
+  ~ScopedEnvironment() { Set(old_ ? old_->c_str() : nullptr); }
+
+ private:
+  void Set(const char* value) {
+#ifdef _WIN32
+    _putenv_s(name_, value ? value : "");
+#else
+    if (value) {
+      setenv(name_, value, 1);
+    } else {
+      unsetenv(name_);
+    }
+#endif
+  }
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+// Test sources compile their literals to GBK; answers arrive as UTF-8.
+Text Utf8(std::string_view gbk) {
+  return TextToUtf8(gbk);
+}
+
+TEST(DecodeAnswerText, DecodesEscapesThenConvertsToGbk) {
+  struct Case {
+    Text stored;  // UTF-8 as the parser stores it
+    Text text;    // GBK
+  };
+  const Case cases[] = {
+      {"plain", "plain"},
+      {"a\\\"b\\\\c\\/d", "a\"b\\c/d"},
+      {"\\b\\f\\n\\r\\t", "\b\f\n\r\t"},
+      {"\\u4E2d\\u6587", "中文"},
+      {"\\u00b7\\u2014", "·—"},
+      {Utf8("運動誠錦"), "運動誠錦"},
+      {Utf8("C:\\運\\\\"), "C:\\運\\"},
+      {"https:\\/\\/itunes.apple.com\\/cn", "https://itunes.apple.com/cn"},
+      // Not escapes: the backslash stays.
+      {"\\u4e2g", "\\u4e2g"},
+      {"\\x41", "\\x41"},
+      {"end\\", "end\\"},
+      {"a\\u0000b", "ab"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(DecodeAnswerText(c.stored), c.text) << c.stored;
+}
+
+TEST(DecodeAnswerText, CharactersGbkLacksBecomeQuestionMarks) {
+  // A surrogate pair (an emoji) and a lone surrogate; how many marks a
+  // character gives is the converter's affair.
+  for (const char* stored : {"x\\ud83d\\ude00y", "x\\ud83dy", "x\\u2122y"}) {
+    const Text text = DecodeAnswerText(stored);
+    ASSERT_GE(text.size(), 3u) << stored;
+    EXPECT_EQ(text.front(), 'x') << stored;
+    EXPECT_EQ(text.back(), 'y') << stored;
+    EXPECT_EQ(text.find('\\'), Text::npos) << stored;
+  }
+}
+
+class AnswerFile : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::random_device random;
+    path_ = (std::filesystem::temp_directory_path() /
+             ("Veviv_Udede_test_" + std::to_string(random()) + ".TmP"))
+                .string();
+  }
+  void TearDown() override { RemoveFile(path_); }
+
+  void Write(std::string_view utf8) const {
+    std::ofstream(path_, std::ios::binary)
+        .write(utf8.data(), static_cast<std::streamsize>(utf8.size()));
+  }
+
+  std::string path_;
+};
+
+TEST_F(AnswerFile, ReadsRowsInAnswerOrderAndDeletesTheFile) {
+  Write(Utf8(R"({"resultCount":2,"results":[
+    {"trackName":"运\u52a8 \"Pro\"","version":"1.0","trackViewUrl":"https:\/\/x\/id1?mt=8",
+     "fileSizeBytes":"123456789","formattedPrice":"￥6.00","artworkUrl60":"http:\/\/a\/60x60bb.jpg"},
+    {"trackName":"免费 app","version":"2.0","fileSizeBytes":"x","formattedPrice":"免费"}]})"));
+  const SearchAnswer answer = ReadSearchAnswer(path_, false);
+  EXPECT_TRUE(answer.succeeded);
+  EXPECT_EQ(answer.count, 2);
+  ASSERT_EQ(answer.rows.size(), 2u);
+  EXPECT_EQ(answer.rows[0].name, "运动 \"Pro\"");
+  EXPECT_EQ(answer.rows[0].version, "1.0");
+  EXPECT_EQ(answer.rows[0].storePageAddress, "https://x/id1?mt=8");
+  EXPECT_EQ(answer.rows[0].sizeInBytes, 123456789);
+  EXPECT_EQ(answer.rows[0].price, "￥6.00");
+  EXPECT_EQ(answer.rows[0].artworkAddress, "http://a/60x60bb.jpg");
+  // Missing members are empty; a size that is no number is 0.
+  EXPECT_EQ(answer.rows[1].storePageAddress, "");
+  EXPECT_EQ(answer.rows[1].artworkAddress, "");
+  EXPECT_EQ(answer.rows[1].sizeInBytes, 0);
+  EXPECT_NE(answer.answerText.find("免费 app"), Text::npos);
+  EXPECT_EQ(FileSize(path_), -1);
+}
+
+TEST_F(AnswerFile, HidePaidKeepsOnlyFreeAppsButCountsAll) {
+  Write(Utf8(R"({"results":[{"trackName":"a","formattedPrice":"￥1.00"},
+    {"trackName":"b","formattedPrice":"免费"},{"trackName":"c"}]})"));
+  const SearchAnswer answer = ReadSearchAnswer(path_, true);
+  EXPECT_EQ(answer.count, 3);
+  ASSERT_EQ(answer.rows.size(), 1u);
+  EXPECT_EQ(answer.rows[0].name, "b");
+}
+
+TEST_F(AnswerFile, CharactersWhoseGbkTrailByteIsABackslashEndTheirValues) {
+  // In GBK 運, 誠 and 錦 end in 0x5C; the value after each must be intact.
+  Write(Utf8(R"({"results":[{"trackName":"運","version":"誠","formattedPrice":"錦"},
+    {"trackName":"second","version":"2"}]})"));
+  const SearchAnswer answer = ReadSearchAnswer(path_, false);
+  ASSERT_EQ(answer.count, 2);
+  EXPECT_EQ(answer.rows[0].name, "運");
+  EXPECT_EQ(answer.rows[0].version, "誠");
+  EXPECT_EQ(answer.rows[0].price, "錦");
+  EXPECT_EQ(answer.rows[1].name, "second");
+  EXPECT_EQ(answer.rows[1].version, "2");
+}
+
+TEST_F(AnswerFile, AnswersWithoutAResultsArrayHaveNoRowsAndFail) {
+  struct Case {
+    const char* body;
+    bool textEmpty;
+  };
+  const Case cases[] = {
+      {R"({"errorMessage":"Invalid value(s) for key(s): [resultEntity]"})", false},
+      {R"({"resultCount":1,"results":{"trackName":"x"}})", false},
+      {R"({"results":"none"})", false},
+      {"<html><body>500 Internal Server Error</body></html>", false},
+      {"", true},
+  };
+  for (const Case& c : cases) {
+    Write(c.body);
+    for (bool hidePaid : {false, true}) {
+      if (hidePaid) Write(c.body);
+      const SearchAnswer answer = ReadSearchAnswer(path_, hidePaid);
+      EXPECT_FALSE(answer.succeeded) << c.body;
+      EXPECT_EQ(answer.count, 0) << c.body;
+      EXPECT_TRUE(answer.rows.empty()) << c.body;
+      EXPECT_EQ(answer.answerText.empty(), c.textEmpty) << c.body;
+    }
+  }
+}
+
+TEST_F(AnswerFile, AnEmptyResultsArrayIsASuccessfulSearchWithoutRows) {
+  Write("\n\n\n{\n \"resultCount\":0,\n \"results\": []\n}\n");
+  const SearchAnswer answer = ReadSearchAnswer(path_, false);
+  EXPECT_TRUE(answer.succeeded);
+  EXPECT_EQ(answer.count, 0);
+  EXPECT_TRUE(answer.rows.empty());
+}
+
+TEST_F(AnswerFile, AMissingFileIsAnEmptyAnswer) {
+  const SearchAnswer answer = ReadSearchAnswer(path_, false);
+  EXPECT_FALSE(answer.succeeded);
+  EXPECT_EQ(answer.answerText, "");
+  EXPECT_EQ(SearchDocument().GetNodeCount(), 0);
+}
+
+TEST(ExtractAppId, TakesTheDigitsBetweenTheLastIdAndTheQuestionMark) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"https://itunes.apple.com/cn/app/name/id12345?mt=8", "12345"},
+      {"https://itunes.apple.com/cn/app/id123?mt=8", "123"},
+      {"https://itunes.apple.com/CN/APP/NAME/ID414478124?MT=8", "414478124"},
+      {"https://itunes.apple.com/cn/app/id-card/id77?mt=8", "77"},
+      {"https://itunes.apple.com/cn/app/游戏/id5?uo=4", "5"},
+      {"https://itunes.apple.com/cn/app/name/id12345", ""},
+      {"https://itunes.apple.com/cn/app/name?mt=8", ""},
+      {"https://itunes.apple.com/cn/app/name/id?mt=8", ""},
+      {"https://itunes.apple.com/cn/app/name/idabc?mt=8", ""},
+      {"https://itunes.apple.com/cn/app/name/id12a?mt=8", ""},
+      {"https://x/id1/../../etc?mt=8", ""},
+      {"x/id1?", "1"},
+      {"", ""},
+      {"d", ""},
+  };
+  for (const auto& [address, id] : cases) EXPECT_EQ(ExtractAppId(address), id) << address;
+}
+
+TEST(HistoryUrl, UsesTheHistoryServiceOrTheConfiguredBase) {
+  {
+    ScopedEnvironment unset("ZORVANE_HISTORY_BASE", nullptr);
+    EXPECT_EQ(HistoryUrl("123"), "https://history.zorvane.com/v1/apple_apps/123/");
+  }
+  {
+    ScopedEnvironment empty("ZORVANE_HISTORY_BASE", "");
+    EXPECT_EQ(HistoryBase(), "https://history.zorvane.com");
+  }
+  {
+    ScopedEnvironment local("ZORVANE_HISTORY_BASE", "http://127.0.0.1:8080/");
+    EXPECT_EQ(HistoryUrl("414478124"), "http://127.0.0.1:8080/v1/apple_apps/414478124/");
+  }
+}
+
+Bytes AsBytes(std::string_view text) {
+  return Bytes(text.begin(), text.end());
+}
+
+TEST(ReadHistoryAnswer, GivesOneRowPerVersion) {
+  const std::vector<HistoryVersion> rows = ReadHistoryAnswer(AsBytes(Utf8(
+      R"({"app_id":1,"versions":[{"bundle_version":"1.0","external_identifier":810000000},
+      {"bundle_version":"2.0 \u03b2版","external_identifier":"810001000"},{}]})")));
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0].rowNumber, "1");
+  EXPECT_EQ(rows[0].version, "1.0");
+  EXPECT_EQ(rows[0].identifier, "810000000");
+  EXPECT_EQ(rows[1].version, "2.0 β版");
+  EXPECT_EQ(rows[1].identifier, "810001000");
+  EXPECT_EQ(rows[2].rowNumber, "3");
+  EXPECT_EQ(rows[2].version, "");
+}
+
+TEST(ReadHistoryAnswer, AnswersWithoutAVersionsArrayHaveNoRows) {
+  for (const char* body : {R"({"versions":[]})", R"({"detail":"Not found."})",
+                           R"({"versions":{"bundle_version":"1"}})", "not json", ""}) {
+    EXPECT_TRUE(ReadHistoryAnswer(AsBytes(body)).empty()) << body;
+  }
+}
+
+}  // namespace

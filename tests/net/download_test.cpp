@@ -1,0 +1,303 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+
+#include "fake_service_client.h"
+#include "net/code_page.h"
+#include "net/download_task.h"
+#include "net/file_access.h"
+#include "net/http_session.h"
+
+namespace {
+
+using fake_service::Address;
+using fake_service::PatternBytes;
+using fake_service::RequestsContaining;
+using Clock = std::chrono::steady_clock;
+
+struct ProgressCall {
+  std::int64_t total;
+  std::int64_t done;
+  std::int64_t remaining;
+  bool operator==(const ProgressCall&) const = default;
+};
+
+class Download : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::random_device random;
+    folder_ =
+        std::filesystem::temp_directory_path() / ("zorvane_download_" + std::to_string(random()));
+    std::filesystem::create_directories(folder_);
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+  }
+
+  // The folder as the program's GBK text, without a trailing backslash.
+  Text Folder() const { return FromWindowsWide(folder_.wstring(), kCodePageGbk); }
+  Text FilePath(std::string_view name) const { return Folder() + "\\" + Text(name); }
+
+  void WriteFile(std::string_view name, const Bytes& bytes) const {
+    std::ofstream out(folder_ / std::string(name), std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+  }
+  Bytes ReadFile(std::string_view name) const {
+    return ReadWholeFile(FilePath(name)).value_or(Bytes{});
+  }
+
+  DownloadOutcome Run(std::string_view address, std::int32_t bufferMegabytes = 16,
+                      const DownloadProgress& progress = {}) {
+    return RunDownload(session_, address, Folder(), "answer.tmp", bufferMegabytes, progress, {},
+                       TransferLimit());
+  }
+
+  DownloadProgress Recorder() {
+    return [this](std::int64_t total, std::int64_t done, std::int64_t remaining) {
+      calls_.push_back({total, done, remaining});
+    };
+  }
+
+  std::filesystem::path folder_;
+  CookieJar jar_;
+  HttpSession session_{jar_};
+  std::vector<ProgressCall> calls_;
+};
+
+TEST_F(Download, WithoutAFileSendsNoRangeAndWritesTheWholeBody) {
+  EXPECT_EQ(Run(Address("/file/fresh?case=dl-fresh&size=1000"), 16, Recorder()),
+            DownloadOutcome::kComplete);
+  EXPECT_EQ(ReadFile("answer.tmp"), PatternBytes(0, 1000));
+  const auto requests = RequestsContaining("case=dl-fresh");
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_FALSE(requests[0].HasHeader("Range"));
+  EXPECT_EQ(requests[0].Header("User-Agent"),
+            "Mozilla/5.0 (compatible; MSIE 11.0; Windows NT 6.1)");
+  ASSERT_FALSE(calls_.empty());
+  EXPECT_EQ(calls_.back(), (ProgressCall{1000, 1000, 0}));
+}
+
+TEST_F(Download, ResumesAPartialFileWhenTheServerSendsTheRest) {
+  WriteFile("answer.tmp", PatternBytes(0, 300));
+  EXPECT_EQ(Run(Address("/file/resume?case=dl-resume&size=1000"), 16, Recorder()),
+            DownloadOutcome::kComplete);
+  EXPECT_EQ(ReadFile("answer.tmp"), PatternBytes(0, 1000));
+  const auto requests = RequestsContaining("case=dl-resume");
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].Header("Range"), "bytes=300-");
+  ASSERT_FALSE(calls_.empty());
+  EXPECT_GT(calls_.front().done, 300);
+  EXPECT_EQ(calls_.back(), (ProgressCall{1000, 1000, 0}));
+}
+
+struct RefetchCase {
+  const char* name;
+  const char* resource;  // a /file address with its range mode
+  std::size_t existingSize;
+};
+
+class DownloadRefetch : public Download, public testing::WithParamInterface<RefetchCase> {};
+
+// Whenever the answer does not continue the file exactly, the whole body is
+// fetched again without a range and the file is rewritten.
+TEST_P(DownloadRefetch, RewritesTheFileFromTheStart) {
+  const RefetchCase& c = GetParam();
+  WriteFile("answer.tmp", Bytes(c.existingSize, 'x'));
+  const Text marker = Text("case=dl-") + c.name;
+  EXPECT_EQ(Run(Address(Text(c.resource) + "&" + marker)), DownloadOutcome::kComplete);
+  EXPECT_EQ(ReadFile("answer.tmp"), PatternBytes(0, 1000));
+  const auto requests = RequestsContaining(marker);
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[0].Header("Range"), "bytes=" + std::to_string(c.existingSize) + "-");
+  EXPECT_FALSE(requests[1].HasHeader("Range"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, DownloadRefetch,
+    testing::Values(RefetchCase{"ignored", "/file/ignored?size=1000&range=ignore", 300},
+                    RefetchCase{"complete", "/file/complete?size=1000", 1000},
+                    RefetchCase{"longer", "/file/longer?size=1000", 1500},
+                    RefetchCase{"wrongstart", "/file/wrongstart?size=1000&range=wrongstart", 300}),
+    [](const testing::TestParamInfo<RefetchCase>& info) { return info.param.name; });
+
+TEST_F(Download, RefusedStatusesLeaveTheFileUntouched) {
+  for (const char* resource : {"/status/404?case=dl-404", "/status/500?case=dl-500",
+                               "/respond?status=403&body=denied&case=dl-403",
+                               "/respond?status=302&body=moved&case=dl-302"}) {
+    EXPECT_EQ(Run(Address(resource)), DownloadOutcome::kFailed) << resource;
+    EXPECT_EQ(FileSize(FilePath("answer.tmp")), -1) << resource;
+
+    WriteFile("answer.tmp", {'k', 'e', 'e', 'p'});
+    EXPECT_EQ(Run(Address(resource)), DownloadOutcome::kFailed) << resource;
+    EXPECT_EQ(ReadFile("answer.tmp"), (Bytes{'k', 'e', 'e', 'p'})) << resource;
+    RemoveFile(FilePath("answer.tmp"));
+  }
+}
+
+TEST_F(Download, AFailedSecondRequestLeavesThePartialFileAlone) {
+  std::random_device random;
+  WriteFile("answer.tmp", Bytes(300, 'x'));
+  EXPECT_EQ(Run(Address("/flaky/" + std::to_string(random()) + "?size=1000")),
+            DownloadOutcome::kFailed);
+  EXPECT_EQ(ReadFile("answer.tmp"), Bytes(300, 'x'));
+}
+
+TEST_F(Download, NothingIsSentWhenTheServerCannotBeReached) {
+  WriteFile("answer.tmp", {'k'});
+  EXPECT_EQ(Run("http://127.0.0.1:1/nothing"), DownloadOutcome::kFailed);
+  EXPECT_EQ(Run("not an address"), DownloadOutcome::kFailed);
+  EXPECT_EQ(ReadFile("answer.tmp"), (Bytes{'k'}));
+}
+
+TEST_F(Download, ABodyEndingEarlyIsReportedIncomplete) {
+  EXPECT_EQ(Run(Address("/respond?case=dl-cut&size=1000&cut=500")), DownloadOutcome::kIncomplete);
+  EXPECT_EQ(ReadFile("answer.tmp"), PatternBytes(0, 500));
+}
+
+TEST_F(Download, ABodyWithoutLengthIsCompleteAtItsEnd) {
+  EXPECT_EQ(Run(Address("/respond?case=dl-unsized&size=700&nolength=1"), 16, Recorder()),
+            DownloadOutcome::kComplete);
+  EXPECT_EQ(ReadFile("answer.tmp"), PatternBytes(0, 700));
+  ASSERT_FALSE(calls_.empty());
+  EXPECT_EQ(calls_.back(), (ProgressCall{0, 700, -700}));
+}
+
+TEST_F(Download, CreatesAMissingFolderLevel) {
+  const Text folder = Folder() + "\\new";
+  EXPECT_EQ(RunDownload(session_, Address("/file/folder?size=10"), folder, "answer.tmp", 16, {}, {},
+                        TransferLimit()),
+            DownloadOutcome::kComplete);
+  EXPECT_EQ(ReadWholeFile(folder + "\\answer.tmp"), PatternBytes(0, 10));
+}
+
+TEST_F(Download, AFolderWithATrailingBackslashIsUsedAsItIs) {
+  EXPECT_EQ(RunDownload(session_, Address("/file/slash?size=10"), Folder() + "\\", "answer.tmp", 16,
+                        {}, {}, TransferLimit()),
+            DownloadOutcome::kComplete);
+  EXPECT_EQ(ReadFile("answer.tmp"), PatternBytes(0, 10));
+}
+
+TEST_F(Download, AFolderEndingInACharacterWhoseSecondByteIsABackslashGetsItsSeparator) {
+  // 運 is DF 5C in GBK: its last byte looks like a backslash.
+  const Text folder = Folder() + "\\運";
+  EXPECT_EQ(RunDownload(session_, Address("/file/trail?size=10"), folder, "answer.tmp", 16, {}, {},
+                        TransferLimit()),
+            DownloadOutcome::kComplete);
+  EXPECT_EQ(ReadWholeFile(folder + "\\answer.tmp"), PatternBytes(0, 10));
+}
+
+TEST(ReadsPerWrite, HoldsTheBufferSizeToTwoTo256Megabytes) {
+  const std::pair<std::int32_t, std::int32_t> cases[] = {
+      {-5, 256}, {0, 256}, {1, 256}, {2, 256}, {16, 2048}, {256, 32768}, {1000, 32768}};
+  for (const auto& [megabytes, reads] : cases) {
+    EXPECT_EQ(ReadsPerWrite(megabytes), reads) << megabytes;
+  }
+}
+
+TEST_F(Download, WritesNothingBeforeABatchOfReadsIsFull) {
+  // One byte per read; a buffer of 1 MB counts as 2 MB: 256 reads per write.
+  std::vector<std::int64_t> sizeOnDisk;
+  const Text path = FilePath("answer.tmp");
+  const auto progress = [&](std::int64_t, std::int64_t done, std::int64_t) {
+    if (done <= 256) sizeOnDisk.push_back(FileSize(path));
+  };
+  EXPECT_EQ(Run(Address("/slow?case=dl-batch&size=300&piece=1&delay=3"), 1, progress),
+            DownloadOutcome::kComplete);
+  ASSERT_GT(sizeOnDisk.size(), 128u) << "the reads were not one byte each";
+  for (std::int64_t size : sizeOnDisk) EXPECT_EQ(size, 0);
+  EXPECT_EQ(ReadFile("answer.tmp"), PatternBytes(0, 300));
+}
+
+TEST_F(Download, ABodyEndingAtABatchBoundaryIsWrittenOnce) {
+  EXPECT_EQ(Run(Address("/slow?case=dl-boundary&size=256&piece=1&delay=1"), 2),
+            DownloadOutcome::kComplete);
+  EXPECT_EQ(ReadFile("answer.tmp"), PatternBytes(0, 256));
+}
+
+// Counts the ticks of a thread timer, which only arrive while someone
+// dispatches the thread's messages.
+int timerTicks = 0;
+void CALLBACK CountTick(HWND, UINT, UINT_PTR, DWORD) {
+  ++timerTicks;
+}
+
+TEST_F(Download, TheTaskRunsOnAWorkerWhileTheCallerDispatchesMessages) {
+  timerTicks = 0;
+  const UINT_PTR timer = SetTimer(nullptr, 0, 10, CountTick);
+  const DownloadOutcome outcome =
+      DownloadTask(session_, Address("/slow?case=dl-task&size=2000&piece=100&delay=20"), Folder(),
+                   "answer.tmp", 16, Recorder());
+  KillTimer(nullptr, timer);
+  EXPECT_EQ(outcome, DownloadOutcome::kComplete);
+  EXPECT_EQ(ReadFile("answer.tmp"), PatternBytes(0, 2000));
+  EXPECT_GT(timerTicks, 0);
+  ASSERT_FALSE(calls_.empty());
+  EXPECT_EQ(calls_.back(), (ProgressCall{2000, 2000, 0}));
+}
+
+TEST_F(Download, TheTaskPostsItsBodyWhenGivenOne) {
+  EXPECT_EQ(DownloadTask(session_, Address("/echo?case=dl-post"), Folder(), "answer.tmp", 16, {},
+                         "term=x"),
+            DownloadOutcome::kComplete);
+  const auto requests = RequestsContaining("case=dl-post");
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].requestLine, "POST /echo?case=dl-post HTTP/1.1");
+  EXPECT_EQ(requests[0].body, "term=x");
+}
+
+struct SlowCase {
+  const char* name;
+  const char* resource;
+  DownloadOutcome outcome;
+};
+
+class DownloadTimeLimit : public Download, public testing::WithParamInterface<SlowCase> {};
+
+// The limit here is short; the program's is kDownloadTimeLimit. Either way
+// the task must end near it rather than wait on the server.
+TEST_P(DownloadTimeLimit, GivesUpWhenTheLimitHasPassed) {
+  const auto start = Clock::now();
+  EXPECT_EQ(DownloadTask(session_, Address(GetParam().resource), Folder(), "answer.tmp", 16, {}, {},
+                         std::chrono::milliseconds(1500)),
+            GetParam().outcome);
+  EXPECT_LT(Clock::now() - start, std::chrono::seconds(15));
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, DownloadTimeLimit,
+                         testing::Values(SlowCase{"Trickling", "/slow?size=100000&piece=1&delay=20",
+                                                  DownloadOutcome::kIncomplete},
+                                         SlowCase{"StalledBody", "/stall?size=1000&sent=100",
+                                                  DownloadOutcome::kIncomplete},
+                                         SlowCase{"NoAnswer", "/hang", DownloadOutcome::kFailed}),
+                         [](const testing::TestParamInfo<SlowCase>& info) {
+                           return info.param.name;
+                         });
+
+void CALLBACK PostQuit(HWND, UINT, UINT_PTR timer, DWORD) {
+  KillTimer(nullptr, timer);
+  PostQuitMessage(7);
+}
+
+TEST(DownloadTask, AQuitMessageEndsTheWaitAndIsKeptForTheMainLoop) {
+  // The worker outlives the wait here, so its session must outlive the test.
+  static CookieJar* jar = new CookieJar;
+  static HttpSession* session = new HttpSession(*jar);
+  SetTimer(nullptr, 0, 100, PostQuit);
+  const auto start = Clock::now();
+  EXPECT_EQ(DownloadTask(*session, Address("/hang?case=dl-quit"),
+                         std::filesystem::temp_directory_path().string(), "zorvane_quit.tmp", 16,
+                         {}, {}, std::chrono::milliseconds(3000)),
+            DownloadOutcome::kAbandoned);
+  EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(2500));
+  MSG message{};
+  ASSERT_TRUE(PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+  EXPECT_EQ(message.wParam, 7u);
+}
+
+}  // namespace

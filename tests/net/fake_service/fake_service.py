@@ -1,0 +1,362 @@
+#!/usr/bin/env python3
+"""A local stand-in for the services the program talks to, for tests.
+
+An HTTP/1.1 server on 127.0.0.1 (standard library only) that answers like
+the App Store search service, the version-history service and the artwork
+host, and that can misbehave on request. It logs every request it reads.
+
+    fake_service.py --port-file FILE --log FILE
+
+The port it listens on is written to the port file once it accepts
+connections. Each log record is "REQUEST <n>\\n", then the n bytes of the
+request exactly as received (request line, header lines in their order,
+blank line, body), then "\\n".
+
+Routes (query values are percent-encoded UTF-8):
+
+  /search?term=K&country=cn&entity=software&explicit=no&limit=50
+  /search?term=K&country=cn&entity=software&limit=200
+      Any other query shape is answered 400. The keyword picks the answer:
+      "empty" no apps; "error500" a 500 page; "emptybody" an empty 200;
+      "wrongshape" an object without "results"; "resultsobject" a "results"
+      that is an object; anything else 50 apps (12 free) or 200 apps
+      (50 free). See search_answers.py.
+  /v1/apple_apps/<id>/
+      "versions" of the app (see search_answers.py); id 404 is answered
+      404, id 1 with an object without "versions", id 2 with no versions.
+  /artwork/<id>/source/<W>x<H>bb.<jpg|gif|bmp>
+      A small real image for 32x32bb, 404 for any other size.
+  /echo
+      200 whose body is the request exactly as received.
+  /status/<code>
+      That status with a short text body.
+  /respond?status=S&header=LINE&header=LINE&body=TEXT|bodyhex=HEX|size=N
+           &length=N&nolength=1&cut=M&close=1
+      A hand-made answer: the header lines are written exactly as given
+      (any spelling, any name); the body is TEXT as UTF-8, the bytes HEX
+      stands for, or N pattern bytes; Content-Length is the body's length unless `length` overrides
+      it or `nolength` leaves it out (then the connection closes after the
+      body); `cut` sends only the first M body bytes and closes.
+  /slow?size=N&piece=K&delay=MS
+      N pattern bytes in K-byte pieces, MS milliseconds apart.
+  /hang
+      Reads the request and never answers.
+  /stall?size=N&sent=M
+      Announces N pattern bytes, sends M of them, then sends nothing more.
+  /file/<name>?size=N&range=honour|ignore|wrongstart
+      A resource of N pattern bytes. "honour" answers "Range: bytes=S-"
+      with 206 and Content-Range (416 when S >= N); "ignore" always answers
+      200 with the whole body; "wrongstart" answers 206 for a range that
+      starts 100 bytes before the one asked for.
+  /flaky/<token>?size=N
+      The first request for a token gets N pattern bytes (any range is
+      ignored); every later one has its connection closed unanswered.
+
+Pattern bytes: byte i of a pattern body is i % 251.
+
+A request whose target is an absolute address (as sent to a proxy) is
+served by its path.
+"""
+
+import argparse
+import os
+import re
+import socketserver
+import sys
+import threading
+import time
+import urllib.parse
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import search_answers  # noqa: E402
+
+IMAGE_FOLDER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "images")
+IMAGE_TYPES = {"jpg": "image/jpeg", "gif": "image/gif", "bmp": "image/bmp"}
+
+REASONS = {
+    200: "OK", 204: "No Content", 206: "Partial Content", 301: "Moved Permanently",
+    302: "Found", 303: "See Other", 304: "Not Modified", 307: "Temporary Redirect",
+    400: "Bad Request", 401: "Unauthorized", 403: "Forbidden", 404: "Not Found",
+    416: "Range Not Satisfiable", 500: "Internal Server Error", 502: "Bad Gateway",
+    503: "Service Unavailable",
+}
+
+SEARCH_QUERY = re.compile(
+    r"^term=([^&]*)&country=cn&entity=software&(?:explicit=no&limit=(50)|limit=(200))$")
+HISTORY_PATH = re.compile(r"^/v1/apple_apps/([^/]+)/$")
+ARTWORK_PATH = re.compile(r"^/artwork/\d+/source/(\d+x\d+)bb\.(jpg|gif|bmp)$")
+FILE_PATH = re.compile(r"^/file/[\w.-]+$")
+RANGE_HEADER = re.compile(r"^bytes=(\d+)-$")
+
+stopping = threading.Event()
+
+
+def pattern_bytes(start, count):
+    return bytes((i % 251) for i in range(start, start + count))
+
+
+class Request:
+    def __init__(self, method, target, headers, body, raw):
+        self.method = method
+        self.target = target
+        self.headers = headers
+        self.body = body
+        self.raw = raw
+        if target.startswith("http://") or target.startswith("https://"):
+            parts = urllib.parse.urlsplit(target)
+            target = parts.path + ("?" + parts.query if parts.query else "")
+        self.path, _, self.query = target.partition("?")
+        self.params = urllib.parse.parse_qs(self.query, keep_blank_values=True)
+
+    def header(self, name):
+        for key, value in self.headers:
+            if key.lower() == name.lower():
+                return value
+        return None
+
+    def param(self, name, default=None):
+        values = self.params.get(name)
+        return values[0] if values else default
+
+    def int_param(self, name, default=0):
+        return int(self.param(name, str(default)))
+
+
+class Response:
+    def __init__(self, status=200, body=b"", content_type="text/plain; charset=utf-8"):
+        self.status = status
+        self.lines = ["Content-Type: " + content_type] if content_type else []
+        self.body = body
+        self.length = len(body)  # None leaves Content-Length out
+        self.send_bytes = None  # send only this many body bytes, then close
+        self.close = False
+        self.pieces = None  # (piece size, delay in seconds)
+        self.stall = False  # after the body bytes, send nothing more
+
+
+def read_request(stream):
+    line = stream.readline(65537)
+    while line in (b"\r\n", b"\n"):
+        line = stream.readline(65537)
+    if not line:
+        return None
+    raw = bytearray(line)
+    headers = []
+    while True:
+        header_line = stream.readline(65537)
+        if not header_line:
+            return None
+        raw += header_line
+        if header_line in (b"\r\n", b"\n"):
+            break
+        name, _, value = header_line.decode("latin-1").partition(":")
+        headers.append((name.strip(), value.strip()))
+    parts = line.decode("latin-1").split()
+    if len(parts) != 3:
+        return None
+    request = Request(parts[0], parts[1], headers, b"", bytes(raw))
+    length = int(request.header("Content-Length") or 0)
+    if length:
+        request.body = stream.read(length)
+        request.raw += request.body
+    return request
+
+
+class Handler(socketserver.StreamRequestHandler):
+    def handle(self):
+        while not stopping.is_set():
+            request = read_request(self.rfile)
+            if request is None:
+                return
+            self.server.log(request.raw)
+            response = route(request, self.server)
+            if response is None:
+                return
+            if response == "hang":
+                stopping.wait(600)
+                return
+            keep_open = self.send(response)
+            if not keep_open or (request.header("Connection") or "").lower() == "close":
+                return
+
+    def send(self, response):
+        reason = REASONS.get(response.status, "Status")
+        lines = ["HTTP/1.1 %d %s" % (response.status, reason)] + response.lines
+        if response.length is not None:
+            lines.append("Content-Length: %d" % response.length)
+        closing = response.close or response.length is None or response.send_bytes is not None
+        lines.append("Connection: " + ("close" if closing else "keep-alive"))
+        head = ("\r\n".join(lines) + "\r\n\r\n").encode("utf-8")
+        body = response.body
+        if response.send_bytes is not None:
+            body = body[:response.send_bytes]
+        try:
+            if response.pieces:
+                size, delay = response.pieces
+                self.wfile.write(head)
+                self.wfile.flush()
+                for at in range(0, len(body), size):
+                    time.sleep(delay)
+                    self.wfile.write(body[at:at + size])
+                    self.wfile.flush()
+            else:
+                self.wfile.write(head + body)
+                self.wfile.flush()
+            if response.stall:
+                stopping.wait(600)
+                return False
+        except OSError:
+            return False
+        return not closing
+
+
+def route(request, server):
+    path = request.path
+    if path == "/search":
+        return search(request, server)
+    match = HISTORY_PATH.match(path)
+    if match:
+        return history(match.group(1))
+    match = ARTWORK_PATH.match(path)
+    if match:
+        return artwork(match.group(1), match.group(2))
+    if path == "/echo":
+        return Response(200, request.raw)
+    if path.startswith("/status/"):
+        code = int(path[len("/status/"):])
+        return Response(code, ("status %d" % code).encode())
+    if path == "/respond":
+        return respond(request)
+    if path == "/slow":
+        response = Response(200, pattern_bytes(0, request.int_param("size")),
+                            "application/octet-stream")
+        response.pieces = (max(1, request.int_param("piece", 1)),
+                           request.int_param("delay", 10) / 1000.0)
+        return response
+    if path == "/hang":
+        return "hang"
+    if path == "/stall":
+        response = Response(200, pattern_bytes(0, request.int_param("size")),
+                            "application/octet-stream")
+        response.send_bytes = request.int_param("sent")
+        response.stall = True
+        return response
+    if FILE_PATH.match(path):
+        return file_resource(request)
+    if path.startswith("/flaky/"):
+        if server.first_time(path):
+            return Response(200, pattern_bytes(0, request.int_param("size")),
+                            "application/octet-stream")
+        return None
+    return Response(404, b"not found")
+
+
+def search(request, server):
+    match = SEARCH_QUERY.match(request.query)
+    if not match:
+        return Response(400, b'{"errorMessage":"Invalid query"}', "text/javascript; charset=utf-8")
+    keyword = urllib.parse.unquote(match.group(1), encoding="utf-8")
+    limit = int(match.group(2) or match.group(3))
+    status, body = search_answers.search_answer(keyword, limit, server.base_address())
+    content_type = "text/javascript; charset=utf-8" if status == 200 else "text/html"
+    return Response(status, body, content_type)
+
+
+def history(app_id):
+    status, body = search_answers.history_answer(app_id)
+    return Response(status, body, "application/json")
+
+
+def artwork(size, extension):
+    if size != "32x32":
+        return Response(404, b"<html><body>Not Found</body></html>", "text/html")
+    with open(os.path.join(IMAGE_FOLDER, "icon." + extension), "rb") as image:
+        return Response(200, image.read(), IMAGE_TYPES[extension])
+
+
+def respond(request):
+    response = Response(request.int_param("status", 200), content_type=None)
+    response.lines = request.params.get("header", [])
+    if "size" in request.params:
+        response.body = pattern_bytes(0, request.int_param("size"))
+    elif "bodyhex" in request.params:
+        response.body = bytes.fromhex(request.param("bodyhex"))
+    else:
+        response.body = request.param("body", "").encode("utf-8")
+    response.length = len(response.body)
+    if "length" in request.params:
+        response.length = request.int_param("length")
+        response.close = True
+    if request.param("nolength"):
+        response.length = None
+    if "cut" in request.params:
+        response.send_bytes = request.int_param("cut")
+    if request.param("close"):
+        response.close = True
+    return response
+
+
+def file_resource(request):
+    size = request.int_param("size")
+    mode = request.param("range", "honour")
+    asked = RANGE_HEADER.match(request.header("Range") or "")
+    if not asked or mode == "ignore":
+        return Response(200, pattern_bytes(0, size), "application/octet-stream")
+    start = int(asked.group(1))
+    if mode == "wrongstart":
+        start = max(0, start - 100)
+    if start >= size:
+        response = Response(416, b"", None)
+        response.lines = ["Content-Range: bytes */%d" % size]
+        return response
+    response = Response(206, pattern_bytes(start, size - start), "application/octet-stream")
+    response.lines.append("Content-Range: bytes %d-%d/%d" % (start, size - 1, size))
+    return response
+
+
+class Server(socketserver.ThreadingMixIn, socketserver.TCPServer):
+    daemon_threads = True
+    allow_reuse_address = True
+
+    def __init__(self, log_path):
+        super().__init__(("127.0.0.1", 0), Handler)
+        self.log_lock = threading.Lock()
+        self.log_path = log_path
+        self.seen_lock = threading.Lock()
+        self.seen = set()
+
+    def first_time(self, key):
+        with self.seen_lock:
+            if key in self.seen:
+                return False
+            self.seen.add(key)
+            return True
+
+    def base_address(self):
+        return "http://127.0.0.1:%d" % self.server_address[1]
+
+    def log(self, raw):
+        with self.log_lock, open(self.log_path, "ab") as log:
+            log.write(b"REQUEST %d\n" % len(raw) + raw + b"\n")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--port-file", required=True)
+    parser.add_argument("--log", required=True)
+    arguments = parser.parse_args()
+    open(arguments.log, "wb").close()
+    server = Server(arguments.log)
+    partial = arguments.port_file + ".part"
+    with open(partial, "w") as port_file:
+        port_file.write("%d\n" % server.server_address[1])
+    os.replace(partial, arguments.port_file)
+    try:
+        server.serve_forever(poll_interval=0.2)
+    finally:
+        stopping.set()
+        server.server_close()
+
+
+if __name__ == "__main__":
+    main()
