@@ -100,8 +100,13 @@ void CheckQueries(const JsonDocument& document, std::string_view extraPath) {
             "GetSiblingPosition");
     document.GetValue({}, index, nullptr, true);
   }
-  Require(document.GetMemberCount("\x01missing") == reference::MemberCount(nodes, 0),
-          "GetMemberCount of a missing path");
+  // The input's own bytes can name a node like this; only a path that is
+  // really missing counts the top level.
+  const std::string_view missing = "\x01missing";
+  if (reference::FindNode(nodes, missing) == 0) {
+    Require(document.GetMemberCount(missing) == reference::MemberCount(nodes, 0),
+            "GetMemberCount of a missing path");
+  }
   // Paths made of the input's own bytes, looked up after each other so each
   // lookup may resume where the one before it stopped.
   for (std::size_t cut = 0; cut < extraPath.size() && cut < 64; cut += 7) {
