@@ -87,7 +87,7 @@ TEST_F(FrameworkStart, RegisteringAClassTwiceFailsAndAnotherNameSucceeds) {
 TEST_F(FrameworkStart, ForwarderGivesWindowsTheirDefaultBehaviour) {
   HWND window = CreateWindowExW(0, L"Re_DovizaRO", L"", WS_POPUP, 0, 0, 50, 40, nullptr, nullptr,
                                 GetModuleHandleW(nullptr), nullptr);
-  ASSERT_NE(window, nullptr);
+  ASSERT_NE(window, nullptr) << GetLastError();
   SetWindowTextW(window, L"abc");
   wchar_t text[8] = {};
   GetWindowTextW(window, text, 8);
