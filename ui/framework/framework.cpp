@@ -1,5 +1,7 @@
 #include "ui/framework/framework.h"
 
+#include <commctrl.h>
+
 #include <cstddef>
 
 #include "net/code_page.h"
@@ -74,6 +76,9 @@ void StartFramework() {
   objects.osMajorVersion = ReadOsMajorVersion();
   objects.defaultFont = CreateDefaultFont().release();
   objects.defaultCursor = LoadCursorW(nullptr, IDC_ARROW);
+  // Each window's tooltip is a common control.
+  INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES};
+  InitCommonControlsEx(&controls);
   RegisterFrameClass();
 }
 
