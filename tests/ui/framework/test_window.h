@@ -86,6 +86,32 @@ class TestControl : public Ex_Control {
   int transitionFrames = 0;
 };
 
+// A width × height image of one ARGB colour, encoded as PNG.
+inline std::vector<std::uint8_t> EncodedPng(Gdiplus::ARGB colour, int width = 4, int height = 4) {
+  using namespace Gdiplus::DllExports;
+  Gdiplus::GpBitmap* bitmap = nullptr;
+  GdipCreateBitmapFromScan0(width, height, 0, PixelFormat32bppARGB, nullptr, &bitmap);
+  GdiplusBitmap owned(bitmap);
+  Gdiplus::GpGraphics* graphics = nullptr;
+  GdipGetImageGraphicsContext(bitmap, &graphics);
+  GdipGraphicsClear(graphics, colour);
+  GdipDeleteGraphics(graphics);
+  IStream* stream = nullptr;
+  CreateStreamOnHGlobal(nullptr, TRUE, &stream);
+  CLSID png{};
+  CLSIDFromString(L"{557CF406-1A04-11D3-9A73-0000F81EF32E}", &png);
+  GdipSaveImageToStream(bitmap, stream, &png, nullptr);
+  HGLOBAL block = nullptr;
+  GetHGlobalFromStream(stream, &block);
+  STATSTG stat{};
+  stream->Stat(&stat, STATFLAG_NONAME);
+  const auto* bytes = static_cast<const std::uint8_t*>(GlobalLock(block));
+  std::vector<std::uint8_t> encoded(bytes, bytes + stat.cbSize.QuadPart);
+  GlobalUnlock(block);
+  stream->Release();
+  return encoded;
+}
+
 inline LPARAM Point(int x, int y) {
   return MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y));
 }

@@ -167,28 +167,7 @@ TEST_P(SkinTest, FadeInKeepsTheWindowBusyForFiveTicks) {
 }
 
 TEST_P(SkinTest, SkinImageFromAnotherWindowIsACopy) {
-  // A 4 × 4 red skin made here as PNG bytes.
-  Gdiplus::GpBitmap* bitmap = nullptr;
-  Gdiplus::DllExports::GdipCreateBitmapFromScan0(4, 4, 0, PixelFormat32bppARGB, nullptr, &bitmap);
-  GdiplusBitmap red(bitmap);
-  Gdiplus::GpGraphics* graphics = nullptr;
-  Gdiplus::DllExports::GdipGetImageGraphicsContext(bitmap, &graphics);
-  Gdiplus::DllExports::GdipGraphicsClear(graphics, 0xFFFF0000);
-  Gdiplus::DllExports::GdipDeleteGraphics(graphics);
-  IStream* stream = nullptr;
-  CreateStreamOnHGlobal(nullptr, TRUE, &stream);
-  CLSID png{};
-  CLSIDFromString(L"{557CF406-1A04-11D3-9A73-0000F81EF32E}", &png);
-  ASSERT_EQ(Gdiplus::DllExports::GdipSaveImageToStream(bitmap, stream, &png, nullptr), Gdiplus::Ok);
-  HGLOBAL block = nullptr;
-  GetHGlobalFromStream(stream, &block);
-  STATSTG stat{};
-  stream->Stat(&stat, STATFLAG_NONAME);
-  const auto* bytes = static_cast<const std::uint8_t*>(GlobalLock(block));
-  std::vector<std::uint8_t> encoded(bytes, bytes + stat.cbSize.QuadPart);
-  GlobalUnlock(block);
-  stream->Release();
-
+  const std::vector<std::uint8_t> encoded = EncodedPng(0xFFFF0000);  // red
   window.SetSkin(encoded, std::nullopt, 0);
   ASSERT_NE(window.SkinImage(), nullptr);
   EXPECT_EQ(window.ThemeColour(), RGB(255, 0, 0));
