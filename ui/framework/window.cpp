@@ -468,8 +468,13 @@ void Ex_Window::ComposeArea(const RectF& rect, bool present) {
 
 void Ex_Window::ComposeAll(bool notify) {
   const RectF whole(0, 0, static_cast<REAL>(width_), static_cast<REAL>(height_));
-  for (Ex_Control* control = firstControl_; control; control = control->next_) {
-    if (notify) DispatchToControl(control, kMsgSkinChanged, 0, 0);
+  if (notify) {
+    // A control may go away while it repaints for the new skin.
+    std::vector<Ex_Control*> controls;
+    for (Ex_Control* control = firstControl_; control; control = control->next_)
+      controls.push_back(control);
+    for (Ex_Control* control : controls)
+      if (IsLiveControl(control)) DispatchToControl(control, kMsgSkinChanged, 0, 0);
   }
   for (Ex_Control* control = firstControl_; control; control = control->next_) {
     if (control->visible_) ComposeControl(control, whole);
