@@ -102,6 +102,20 @@ TEST_P(InputTest, DoubleClickArrivesAsAMarkedPress) {
   EXPECT_EQ(button.Count(kMsgClick), 2);
 }
 
+TEST_P(InputTest, DoubleClickNearTheTopOfEmptySpaceTogglesMaximize) {
+  auto maximizeRequested = [&] {
+    MSG message{};
+    bool found = false;
+    while (PeekMessageW(&message, hwnd, WM_SYSCOMMAND, WM_SYSCOMMAND, PM_REMOVE))
+      found = found || message.wParam == SC_MAXIMIZE;
+    return found;
+  };
+  SendMessageW(hwnd, WM_LBUTTONDBLCLK, MK_LBUTTON, Point(100, 50));
+  EXPECT_FALSE(maximizeRequested());
+  SendMessageW(hwnd, WM_LBUTTONDBLCLK, MK_LBUTTON, Point(100, 10));
+  EXPECT_TRUE(maximizeRequested());
+}
+
 TEST_P(InputTest, ControlsThatDoNotTakePressesLetThePressThrough) {
   TestControl label, picker;
   label.Create(hwnd, RectF(20, 20, 40, 30), 3, true, false);
