@@ -217,7 +217,7 @@ void Ex_Window::OnGetMinMaxInfo(MINMAXINFO* info) {
   const WorkArea area = GetWorkArea();
   info->ptMaxSize = POINT{area.width + 14, area.height + 14};
   info->ptMaxPosition = POINT{area.left - 7, area.top - 7};
-  // No caption buttons exist yet: the row holds none.
+  // The window makes no caption buttons of its own, so the row holds none.
   constexpr int kCaptionButtons = 0;
   if (captionFlags_ != 0) {
     info->ptMinTrackSize.x = kCaptionButtons * 28 + ((captionFlags_ & kCaptionClose) ? 11 : 0) + 36;
