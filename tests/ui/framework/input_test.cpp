@@ -1,0 +1,300 @@
+#include "test_window.h"
+
+namespace {
+
+class InputTest : public FrameWindowTest {
+ protected:
+  void Click(int x, int y) {
+    SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, Point(x, y));
+    SendMessageW(hwnd, WM_LBUTTONUP, 0, Point(x, y));
+  }
+  void Key(WPARAM key) { SendMessageW(hwnd, WM_KEYDOWN, key, 0); }
+};
+
+struct HookCall {
+  Ex_Control* control;
+  WPARAM wParam;
+  int kind;
+};
+
+TEST_P(InputTest, PressAndReleaseOnTheSameControlClicksOnce) {
+  TestControl button;
+  button.Create(hwnd, RectF(20, 20, 40, 30), 2, true);
+  std::vector<HookCall> clicks;
+  window.SetClickHook([&](HWND, Ex_Control* c, WPARAM w, LPARAM, int kind) {
+    clicks.push_back({c, w, kind});
+  });
+  Click(30, 30);
+  ASSERT_EQ(button.Count(kMsgClick), 1);
+  EXPECT_EQ(button.Last(kMsgClick)->wParam, ControlParam(&button));
+  ASSERT_EQ(clicks.size(), 1u);
+  EXPECT_EQ(clicks[0].control, &button);
+  EXPECT_EQ(clicks[0].kind, 2);
+  EXPECT_EQ(window.Focus(), &button);
+  EXPECT_EQ(button.Count(kMsgFocusGained), 1);
+  EXPECT_FALSE(window.Pressed());
+  EXPECT_EQ(window.Hover(), &button);
+}
+
+TEST_P(InputTest, MovingOffWhilePressedLeavesWithoutAClick) {
+  TestControl button, other;
+  button.Create(hwnd, RectF(20, 20, 40, 30), 2, true);
+  other.Create(hwnd, RectF(100, 20, 40, 30), 2, true);
+  SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, Point(30, 30));
+  EXPECT_TRUE(window.Pressed());
+  EXPECT_EQ(window.PressedControl(), &button);
+  SendMessageW(hwnd, WM_MOUSEMOVE, MK_LBUTTON, Point(110, 30));
+  // During the press the presser gets the move, with its own reference.
+  ASSERT_NE(button.Last(WM_MOUSEMOVE), nullptr);
+  EXPECT_EQ(button.Last(WM_MOUSEMOVE)->wParam, ControlParam(&button));
+  EXPECT_EQ(other.Count(kMsgMouseEntered), 0);
+  SendMessageW(hwnd, WM_LBUTTONUP, 0, Point(110, 30));
+  EXPECT_EQ(button.Count(kMsgClick), 0);
+  ASSERT_NE(button.Last(kMsgMouseLeft), nullptr);
+  EXPECT_EQ(button.Last(kMsgMouseLeft)->lParam, reinterpret_cast<LPARAM>(&other));
+  EXPECT_EQ(other.Count(kMsgMouseEntered), 1);
+  EXPECT_EQ(window.Hover(), &other);
+}
+
+TEST_P(InputTest, PointerOutsideTheWindowHasNegativeCoordinates) {
+  TestControl button, corner;
+  button.Create(hwnd, RectF(50, 50, 30, 30), 2, true);
+  corner.Create(hwnd, RectF(-10, -10, 20, 20), 2, true, false);
+  SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, Point(60, 60));
+  SendMessageW(hwnd, WM_LBUTTONUP, 0, Point(-5, -7));
+  ASSERT_NE(button.Last(kMsgMouseLeft), nullptr);
+  EXPECT_EQ(button.Last(kMsgMouseLeft)->lParam, reinterpret_cast<LPARAM>(&corner));
+  EXPECT_EQ(corner.Count(kMsgMouseEntered), 1);
+}
+
+TEST_P(InputTest, HoverEntersAndLeavesAndMouseLeaveClearsIt) {
+  TestControl a, b;
+  a.Create(hwnd, RectF(20, 20, 40, 30), 2, true);
+  b.Create(hwnd, RectF(100, 20, 40, 30), 2, true);
+  std::vector<Ex_Control*> entered;
+  window.SetMouseEnterHook([&](HWND, Ex_Control* c, WPARAM, LPARAM, int) { entered.push_back(c); });
+  SendMessageW(hwnd, WM_MOUSEMOVE, 0, Point(30, 30));
+  SendMessageW(hwnd, WM_MOUSEMOVE, 0, Point(35, 30));
+  SendMessageW(hwnd, WM_MOUSEMOVE, 0, Point(110, 30));
+  EXPECT_EQ(a.Count(kMsgMouseEntered), 1);
+  EXPECT_EQ(a.Count(kMsgMouseLeft), 1);
+  EXPECT_EQ(a.Last(kMsgMouseLeft)->lParam, reinterpret_cast<LPARAM>(&b));
+  EXPECT_EQ(b.Last(kMsgMouseEntered)->lParam, reinterpret_cast<LPARAM>(&a));
+  EXPECT_EQ(a.Count(WM_MOUSEMOVE), 2);
+  EXPECT_EQ(entered, (std::vector<Ex_Control*>{&a, &b}));
+  SendMessageW(hwnd, WM_MOUSELEAVE, 0, 0);
+  EXPECT_EQ(b.Count(kMsgMouseLeft), 1);
+  EXPECT_EQ(window.Hover(), nullptr);
+}
+
+TEST_P(InputTest, DoubleClickArrivesAsAMarkedPress) {
+  TestControl button;
+  button.Create(hwnd, RectF(20, 20, 40, 30), 2, true);
+  int doubles = 0, hookDoubles = 0;
+  button.BindEvent(kMsgDoubleClick,
+                   [&](Ex_Control*, Ex_Control*, UINT, WPARAM, LPARAM) { ++doubles; });
+  window.SetDoubleClickHook([&](HWND, Ex_Control*, WPARAM, LPARAM, int) { ++hookDoubles; });
+  Click(30, 30);
+  SendMessageW(hwnd, WM_LBUTTONDBLCLK, MK_LBUTTON, Point(30, 30));
+  SendMessageW(hwnd, WM_LBUTTONUP, 0, Point(30, 30));
+  EXPECT_EQ(doubles, 1);
+  EXPECT_EQ(hookDoubles, 1);
+  EXPECT_EQ(button.Count(kMsgClick), 2);
+}
+
+TEST_P(InputTest, DoubleClickNearTheTopOfEmptySpaceTogglesMaximize) {
+  auto maximizeRequested = [&] {
+    MSG message{};
+    bool found = false;
+    while (PeekMessageW(&message, hwnd, WM_SYSCOMMAND, WM_SYSCOMMAND, PM_REMOVE))
+      found = found || message.wParam == SC_MAXIMIZE;
+    return found;
+  };
+  SendMessageW(hwnd, WM_LBUTTONDBLCLK, MK_LBUTTON, Point(100, 50));
+  EXPECT_FALSE(maximizeRequested());
+  SendMessageW(hwnd, WM_LBUTTONDBLCLK, MK_LBUTTON, Point(100, 10));
+  EXPECT_TRUE(maximizeRequested());
+}
+
+TEST_P(InputTest, ControlsThatDoNotTakePressesLetThePressThrough) {
+  TestControl label, picker;
+  label.Create(hwnd, RectF(20, 20, 40, 30), 3, true, false);
+  picker.Create(hwnd, RectF(100, 20, 40, 30), 1, true, false);
+  picker.takePress = 0;  // takes the press although it is not focusable
+  Click(30, 30);
+  EXPECT_FALSE(window.Pressed());
+  EXPECT_EQ(label.Count(kMsgClick), 0);
+  EXPECT_EQ(label.Count(WM_LBUTTONDOWN), 1);
+  Click(110, 30);
+  EXPECT_EQ(picker.Count(kMsgClick), 1);
+  EXPECT_EQ(window.Focus(), nullptr);
+}
+
+TEST_P(InputTest, HitTestSkipsHiddenAndDisabledControlsAndPrefersChildren) {
+  TestControl parent, child, hidden, disabled;
+  parent.Create(hwnd, RectF(10, 10, 100, 100), 2, true);
+  child.Create(&parent, RectF(20, 20, 10, 10), 2, true);
+  hidden.Create(hwnd, RectF(10, 10, 100, 100), 2, false);
+  disabled.Create(hwnd, RectF(10, 10, 100, 100), 2, true);
+  disabled.Disabled(1);
+  EXPECT_EQ(HitTest(window.LastControl(), 25, 25), &child);
+  EXPECT_EQ(HitTest(window.LastControl(), 50, 50), &parent);
+  EXPECT_EQ(HitTest(window.LastControl(), 110, 50), nullptr);  // right edge is outside
+  EXPECT_EQ(HitTest(window.LastControl(), 10, 10), &parent);
+}
+
+TEST_P(InputTest, TabWalksTopLevelFocusableControlsAndWraps) {
+  TestControl first, skippedKind, disabled, last, inner;
+  first.Create(hwnd, RectF(0, 0, 10, 10), 2, true);
+  skippedKind.Create(hwnd, RectF(0, 20, 10, 10), 1, true);
+  disabled.Create(hwnd, RectF(0, 40, 10, 10), 2, true);
+  disabled.Disabled(1);
+  last.Create(hwnd, RectF(0, 60, 10, 10), 2, true);
+  inner.Create(&last, RectF(0, 60, 5, 5), 2, true);
+  Key(VK_TAB);
+  EXPECT_EQ(window.Focus(), &last);  // from no focus: after the first control
+  EXPECT_EQ(window.KeyboardFocus(), &last);
+  Key(VK_TAB);
+  EXPECT_EQ(window.Focus(), &first);
+  Key(VK_TAB);
+  EXPECT_EQ(window.Focus(), &last);
+  EXPECT_EQ(first.Count(kMsgFocusLost), 1);
+  EXPECT_EQ(last.Last(kMsgFocusGained)->lParam, reinterpret_cast<LPARAM>(&first));
+  // A control that consumes the key keeps it.
+  last.keyAnswer = 0;
+  Key(VK_TAB);
+  EXPECT_EQ(window.Focus(), &last);
+}
+
+TEST_P(InputTest, EnterAndSpaceClickTheFocusedControl) {
+  TestControl button;
+  button.Create(hwnd, RectF(0, 0, 10, 10), 2, true);
+  int hookClicks = 0;
+  window.SetClickHook([&](HWND, Ex_Control* c, WPARAM, LPARAM, int) {
+    EXPECT_EQ(c, &button);
+    ++hookClicks;
+  });
+  Key(VK_RETURN);
+  EXPECT_EQ(button.Count(kMsgClick), 0);  // nothing has the focus
+  window.SetFocusControl(&button, true);
+  Key(VK_RETURN);
+  Key(VK_SPACE);
+  EXPECT_EQ(button.Count(kMsgClick), 2);
+  EXPECT_EQ(button.Last(kMsgClick)->wParam, 0u);
+  EXPECT_EQ(hookClicks, 2);
+}
+
+TEST_P(InputTest, AltLetterClicksTheControlWithThatMnemonic) {
+  TestControl save, quit;
+  save.Create(hwnd, RectF(0, 0, 10, 10), 2, true);
+  quit.Create(hwnd, RectF(0, 20, 10, 10), 2, true);
+  EXPECT_EQ(SendMessageW(hwnd, kMsgSetMnemonic, ControlParam(&save), 's'), 1);
+  SendMessageW(hwnd, kMsgSetMnemonic, ControlParam(&quit), 'Q');
+  SendMessageW(hwnd, WM_SYSCHAR, 'S', 0);
+  SendMessageW(hwnd, WM_SYSCHAR, 'q', 0);
+  EXPECT_EQ(save.Count(kMsgClick), 1);
+  EXPECT_EQ(quit.Count(kMsgClick), 1);
+  quit.Disabled(1);
+  SendMessageW(hwnd, WM_SYSCHAR, 'q', 0);
+  EXPECT_EQ(quit.Count(kMsgClick), 1);
+  SendMessageW(hwnd, kMsgSetMnemonic, ControlParam(&save), 0);
+  SendMessageW(hwnd, WM_SYSCHAR, 's', 0);
+  EXPECT_EQ(save.Count(kMsgClick), 1);
+}
+
+TEST_P(InputTest, ProgrammaticFocusRefusesWhatCannotTakeIt) {
+  TestControl a, b, caption;
+  a.Create(hwnd, RectF(0, 0, 10, 10), 2, true);
+  b.Create(hwnd, RectF(0, 20, 10, 10), 2, true, false);
+  caption.Create(hwnd, RectF(0, 40, 10, 10), 1, true);
+  window.SetFocusControl(&b, false);
+  window.SetFocusControl(&caption, false);
+  EXPECT_EQ(window.Focus(), nullptr);
+  SendMessageW(hwnd, kMsgFocusGained, 0, reinterpret_cast<LPARAM>(&a));
+  EXPECT_EQ(window.Focus(), &a);
+  EXPECT_TRUE(a.HasFocus());
+  a.Disabled(1);
+  EXPECT_EQ(window.Focus(), nullptr);
+  Pump();
+  EXPECT_EQ(a.Count(kMsgFocusLost), 1);
+}
+
+TEST_P(InputTest, DestroyingThePresserReleasesThePress) {
+  TestControl button;
+  button.Create(hwnd, RectF(20, 20, 40, 30), 2, true);
+  SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, Point(30, 30));
+  EXPECT_EQ(GetCapture(), hwnd);
+  button.Destroy();
+  EXPECT_FALSE(window.Pressed());
+  EXPECT_EQ(window.PressedControl(), nullptr);
+  EXPECT_NE(GetCapture(), hwnd);
+  button.received.clear();
+  SendMessageW(hwnd, WM_LBUTTONUP, 0, Point(30, 30));
+  EXPECT_TRUE(button.received.empty());
+}
+
+TEST_P(InputTest, DeactivationEndsThePress) {
+  TestControl button;
+  button.Create(hwnd, RectF(20, 20, 40, 30), 2, true);
+  SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, Point(30, 30));
+  SendMessageW(hwnd, WM_ACTIVATE, WA_INACTIVE, 0);
+  EXPECT_FALSE(window.Pressed());
+  EXPECT_EQ(button.Count(kMsgFocusLost), 1);
+  EXPECT_EQ(button.Count(kMsgMouseLeft), 1);
+}
+
+TEST_P(InputTest, RightButtonHooksGetTheControlUnderTheMouse) {
+  TestControl control;
+  control.Create(hwnd, RectF(20, 20, 40, 30), 8, true);
+  std::vector<HookCall> ups;
+  window.SetRightUpHook([&](HWND, Ex_Control* c, WPARAM w, LPARAM, int kind) {
+    ups.push_back({c, w, kind});
+  });
+  SendMessageW(hwnd, WM_RBUTTONUP, 0, Point(30, 30));
+  SendMessageW(hwnd, WM_RBUTTONUP, 0, Point(150, 130));
+  ASSERT_EQ(ups.size(), 2u);
+  EXPECT_EQ(ups[0].control, &control);
+  EXPECT_EQ(ups[0].kind, 8);
+  EXPECT_EQ(ups[1].control, nullptr);
+  EXPECT_EQ(control.Count(WM_RBUTTONUP), 1);
+}
+
+TEST_P(InputTest, TimerTicksReachOnlyLiveControls) {
+  TestControl control;
+  control.Create(hwnd, RectF(0, 0, 10, 10), 2, true);
+  SendMessageW(hwnd, WM_TIMER, ControlParam(&control), 0);
+  SendMessageW(hwnd, WM_TIMER, 12345, 0);
+  EXPECT_EQ(control.Count(WM_TIMER), 1);
+}
+
+TEST_P(InputTest, TooltipFollowsTheHoveredControl) {
+  TestControl tipped, plain;
+  tipped.Create(hwnd, RectF(20, 20, 40, 30), 2, true);
+  plain.Create(hwnd, RectF(100, 20, 40, 30), 2, true);
+  tipped.TooltipText("提示");
+  ASSERT_NE(window.TooltipWindow(), nullptr);
+  SendMessageW(hwnd, WM_MOUSEMOVE, 0, Point(30, 30));
+  EXPECT_EQ(SendMessageW(window.TooltipWindow(), TTM_GETTOOLCOUNT, 0, 0), 1);
+  SendMessageW(hwnd, WM_MOUSEMOVE, 0, Point(110, 30));
+  EXPECT_EQ(SendMessageW(window.TooltipWindow(), TTM_GETTOOLCOUNT, 0, 0), 0);
+}
+
+TEST_P(InputTest, ResizeBordersOfAResizableWindowTakeTheMouse) {
+  EXPECT_FALSE(window.ResizeBorderFilter(WM_MOUSEMOVE, Point(2, 70)));  // not resizable
+  HWND resizableWindow = CreateFrameWindow({.style = WS_POPUP | WS_THICKFRAME});
+  Ex_Window resizable;
+  ASSERT_TRUE(resizable.Attach(resizableWindow, {.dragMove = false}));
+  TestControl inside;
+  inside.Create(resizableWindow, RectF(0, 0, 380, 250), 2, true);
+  SendMessageW(resizableWindow, WM_MOUSEMOVE, 0, Point(100, 100));
+  EXPECT_EQ(resizable.Hover(), &inside);
+  EXPECT_TRUE(resizable.ResizeBorderFilter(WM_MOUSEMOVE, Point(2, 100)));
+  EXPECT_EQ(resizable.Hover(), nullptr);
+  EXPECT_EQ(inside.Count(kMsgMouseLeft), 1);
+  EXPECT_FALSE(resizable.ResizeBorderFilter(WM_MOUSEMOVE, Point(100, 100)));
+  DestroyWindow(resizableWindow);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, InputTest, ::testing::Bool(), LayeredName);
+
+}  // namespace

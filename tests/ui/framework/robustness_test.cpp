@@ -1,0 +1,183 @@
+#include "test_window.h"
+
+namespace {
+
+class RobustnessTest : public FrameWindowTest {};
+
+HWND timerTarget = nullptr;
+
+void CALLBACK CloseTarget(HWND, UINT, UINT_PTR id, DWORD) {
+  KillTimer(nullptr, id);
+  PostMessageW(timerTarget, WM_CLOSE, 0, 0);
+}
+
+void CALLBACK DestroyTarget(HWND, UINT, UINT_PTR id, DWORD) {
+  KillTimer(nullptr, id);
+  DestroyWindow(timerTarget);
+}
+
+TEST_P(RobustnessTest, ForgedFrameworkMessagesAreIgnored) {
+  TestControl control;
+  control.Create(hwnd, RectF(20, 20, 40, 30), 2, true);
+  control.received.clear();
+  const LPARAM junk = 0x12345678;
+  EXPECT_EQ(SendMessageW(hwnd, kMsgControlMessage, ControlParam(&control), junk), 0);
+  EXPECT_EQ(SendMessageW(hwnd, kMsgControlMessage, 0x1000, junk), 0);
+  EXPECT_EQ(SendMessageW(hwnd, kMsgQueueRedraw, kRedrawNow, junk), 0);
+  EXPECT_EQ(SendMessageW(hwnd, kMsgQueueRedraw, kRedrawAppend, junk), 0);
+  EXPECT_EQ(SendMessageW(hwnd, kMsgBoundsChanged, 0x1000, 1), 0);
+  EXPECT_EQ(SendMessageW(hwnd, kMsgSetMnemonic, 0x1000, 'a'), 0);
+  SendMessageW(hwnd, kMsgFocusGained, 0, junk);
+  PostMessageW(hwnd, WM_TIMER, 0x1000, 0);
+  Pump();
+  EXPECT_TRUE(control.received.empty());
+  EXPECT_EQ(window.Focus(), nullptr);
+}
+
+TEST_P(RobustnessTest, MessagesForADestroyedControlAreDropped) {
+  TestControl control;
+  control.Create(hwnd, RectF(20, 20, 40, 30), 2, true);
+  control.PostControlMessage(kMsgClick, 0, 0);
+  control.Invalidate();
+  control.Destroy();
+  control.received.clear();
+  Pump();
+  EXPECT_TRUE(control.received.empty());
+  // A redraw request is a copy: recomposing it cannot read the dead control.
+  EXPECT_TRUE(PixelNear(Pixel(30, 30), ThemePixel(), 1));
+}
+
+TEST_P(RobustnessTest, RecordsAreFreedOnlyOnce) {
+  TestControl control;
+  control.Create(hwnd, RectF(20, 20, 40, 30), 2, true);
+  control.PostControlMessage(kMsgClick, 0, 0);
+  // Catch the posted message and deliver it twice.
+  MSG message{};
+  ASSERT_TRUE(PeekMessageW(&message, hwnd, kMsgControlMessage, kMsgControlMessage, PM_REMOVE));
+  DispatchMessageW(&message);
+  DispatchMessageW(&message);
+  EXPECT_EQ(control.Count(kMsgClick), 1);
+}
+
+TEST_P(RobustnessTest, RedrawsDuringABusyTimeAreDoneWhenItEnds) {
+  TestControl control(0xFEFE0000);
+  control.Create(hwnd, RectF(20, 20, 40, 30), 2, true);
+  Pump();
+  window.SetSkin({}, std::nullopt, 1);  // fade-in: busy for five ticks
+  ASSERT_TRUE(window.IsBusy());
+  const DWORD before = GetTickCount();
+  control.SetBounds(100, 80, std::nullopt, std::nullopt);
+  EXPECT_LT(GetTickCount() - before, 100u);  // no waiting on the busy window
+  control.colour = 0xFE00FE00;
+  control.Redraw();
+  Pump(500);
+  ASSERT_FALSE(window.IsBusy());
+  EXPECT_TRUE(PixelNear(Pixel(30, 30), ThemePixel(), 1));
+  EXPECT_TRUE(PixelNear(Pixel(110, 90), 0xFE00FE00, 2));
+}
+
+TEST_P(RobustnessTest, QuitTakenByANestedLoopIsPostedAgain) {
+  PostQuitMessage(7);
+  RunModalLoop(hwnd);
+  MSG message{};
+  ASSERT_TRUE(PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+  EXPECT_EQ(message.wParam, 7u);
+
+  PostQuitMessage(9);
+  window.SetCloseAnimation(1);
+  SendMessageW(hwnd, WM_CLOSE, 0, 0);
+  EXPECT_FALSE(IsWindow(hwnd));
+  ASSERT_TRUE(PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+  EXPECT_EQ(message.wParam, 9u);
+}
+
+TEST_P(RobustnessTest, ModalLoopEndsWithItsWindowAndDropsOtherWindowsInput) {
+  HWND other = CreateFrameWindow();
+  Ex_Window otherWindow;
+  ASSERT_TRUE(otherWindow.Attach(other, {.dragMove = false}));
+  TestControl control;
+  control.Create(other, RectF(0, 0, 50, 50), 2, true);
+  PostMessageW(other, WM_LBUTTONDOWN, MK_LBUTTON, Point(10, 10));
+  PostMessageW(hwnd, WM_CLOSE, 0, 0);
+  RunModalLoop(hwnd);
+  EXPECT_FALSE(IsWindow(hwnd));
+  EXPECT_EQ(control.Count(WM_LBUTTONDOWN), 0);
+  DestroyWindow(other);
+}
+
+TEST_P(RobustnessTest, CloseAnimationMakesTheWindowLayeredAndASecondCloseIsIgnored) {
+  bool layeredAtDestroy = false;
+  int destroys = 0;
+  window.SetCloseAnimation(3);
+  window.SetMessageHook([&](HWND w, UINT message, WPARAM, LPARAM) -> LRESULT {
+    if (message == WM_DESTROY) {
+      ++destroys;
+      layeredAtDestroy = (GetWindowLongPtrW(w, GWL_EXSTYLE) & WS_EX_LAYERED) != 0;
+    }
+    return -1;
+  });
+  // A second close arrives while the animation pumps messages.
+  PostMessageW(hwnd, WM_CLOSE, 0, 0);
+  SendMessageW(hwnd, WM_CLOSE, 0, 0);
+  Pump();
+  EXPECT_FALSE(IsWindow(hwnd));
+  EXPECT_EQ(destroys, 1);
+  EXPECT_TRUE(layeredAtDestroy);
+}
+
+TEST_P(RobustnessTest, CloseDuringTheShowAnimationWaitsForItsEnd) {
+  timerTarget = hwnd;
+  SetTimer(nullptr, 0, 20, &CloseTarget);
+  window.Show(1, 200);
+  EXPECT_TRUE(IsWindow(hwnd));  // the close was put off
+  Pump(50);
+  EXPECT_FALSE(IsWindow(hwnd));
+}
+
+TEST_P(RobustnessTest, DestroyingTheWindowDuringAnAnimationStopsIt) {
+  timerTarget = hwnd;
+  SetTimer(nullptr, 0, 20, &DestroyTarget);
+  EXPECT_FALSE(window.Show(4, 300));
+  EXPECT_FALSE(IsWindow(hwnd));
+  EXPECT_EQ(window.Handle(), nullptr);
+}
+
+TEST_P(RobustnessTest, MessageHookSeesEverythingFirstAndCanSwallow) {
+  TestControl control;
+  control.Create(hwnd, RectF(20, 20, 40, 30), 2, true);
+  int seen = 0;
+  window.SetMessageHook([&](HWND, UINT message, WPARAM, LPARAM) -> LRESULT {
+    if (message == WM_LBUTTONDOWN) {
+      ++seen;
+      return 0;
+    }
+    return -1;
+  });
+  SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, Point(30, 30));
+  EXPECT_EQ(seen, 1);
+  EXPECT_EQ(control.Count(WM_LBUTTONDOWN), 0);
+  // A swallowed control message leaves no record behind once it returns.
+  window.SetMessageHook([](HWND, UINT message, WPARAM, LPARAM) -> LRESULT {
+    return message == kMsgControlMessage ? 0 : -1;
+  });
+  control.received.clear();
+  control.Redraw();
+  EXPECT_TRUE(control.received.empty());
+}
+
+TEST_P(RobustnessTest, BackBufferCanBeSavedAsPng) {
+  TestControl control(0xFEFE0000);
+  control.Create(hwnd, RectF(20, 20, 40, 30), 2, true);
+  Pump();
+  wchar_t folder[MAX_PATH] = {};
+  GetTempPathW(MAX_PATH, folder);
+  const std::wstring path =
+      std::wstring(folder) + (Layered() ? L"zorvane_layered.png" : L"zorvane_plain.png");
+  ASSERT_TRUE(window.SaveBackBuffer(path));
+  EXPECT_NE(GetFileAttributesW(path.c_str()), INVALID_FILE_ATTRIBUTES);
+  DeleteFileW(path.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, RobustnessTest, ::testing::Bool(), LayeredName);
+
+}  // namespace

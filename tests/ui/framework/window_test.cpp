@@ -1,0 +1,207 @@
+#include "test_window.h"
+
+namespace {
+
+TEST(CreateFrameWindow, EachSizeDefaultsSeparatelyAndTheWindowIsCentred) {
+  StartFramework();
+  const WorkArea area = GetWorkArea();
+  struct Case {
+    std::optional<int> width, height;
+    int expectedWidth, expectedHeight;
+  };
+  for (const Case& c : {Case{std::nullopt, std::nullopt, 380, 250},
+                        Case{300, std::nullopt, 300, 250}, Case{std::nullopt, 100, 380, 100}}) {
+    HWND window = CreateFrameWindow({.width = c.width, .height = c.height});
+    ASSERT_NE(window, nullptr);
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    EXPECT_EQ(rect.right - rect.left, c.expectedWidth);
+    EXPECT_EQ(rect.bottom - rect.top, c.expectedHeight);
+    EXPECT_EQ(rect.left, area.left + (area.width - c.expectedWidth) / 2);
+    EXPECT_EQ(rect.top, area.top + (area.height - c.expectedHeight) / 2);
+    EXPECT_FALSE(IsWindowVisible(window));
+    DestroyWindow(window);
+  }
+}
+
+TEST(Attach, RefusesNoWindowAndAWindowAttachedTwice) {
+  StartFramework();
+  Ex_Window window, other;
+  EXPECT_FALSE(window.Attach(nullptr));
+  HWND hwnd = CreateFrameWindow();
+  ASSERT_TRUE(window.Attach(hwnd, {.dragMove = false}));
+  EXPECT_FALSE(window.Attach(hwnd));
+  EXPECT_FALSE(other.Attach(hwnd));
+  EXPECT_EQ(Ex_Window::FromHandle(hwnd), &window);
+  EXPECT_EQ(GetPropW(hwnd, L"Ex_Wnd_Control"), &window);
+  DestroyWindow(hwnd);
+  EXPECT_EQ(window.Handle(), nullptr);
+  EXPECT_EQ(Ex_Window::FromHandle(hwnd), nullptr);
+}
+
+TEST(Attach, CaptionFlagsFollowTheStyleOrTheCaller) {
+  StartFramework();
+  struct Case {
+    DWORD style;
+    std::optional<int> flags;
+    int expected;
+    bool sysMenu;
+  };
+  const Case cases[] = {
+      {WS_POPUP | WS_MAXIMIZEBOX | WS_MINIMIZEBOX, std::nullopt, 1 | 2 | 4 | 8 | 16 | 512, true},
+      {WS_POPUP | WS_MINIMIZEBOX, kCaptionStandard, 1 | 2 | 4 | 16 | 512, true},
+      {WS_POPUP | WS_MAXIMIZEBOX, 0, 512, false},
+      {WS_POPUP, kCaptionClose, 4 | 512, true},
+  };
+  for (const Case& c : cases) {
+    HWND hwnd = CreateFrameWindow({.style = c.style});
+    Ex_Window window;
+    AttachOptions options;
+    options.captionFlags = c.flags;
+    ASSERT_TRUE(window.Attach(hwnd, options));
+    EXPECT_EQ(window.CaptionFlags(), c.expected);
+    const LONG_PTR style = GetWindowLongPtrW(hwnd, GWL_STYLE);
+    EXPECT_EQ((style & WS_SYSMENU) != 0, c.sysMenu);
+    // Buttons the flags leave out are taken out of the style too.
+    EXPECT_EQ((style & WS_MAXIMIZEBOX) != 0, (c.expected & kCaptionMaximize) != 0);
+    DestroyWindow(hwnd);
+  }
+}
+
+TEST(Skin, PlainWindowGetsTheRoundedRegionInsetBySixPixels) {
+  StartFramework();
+  HWND hwnd = CreateFrameWindow({.width = 640, .height = 500});
+  Ex_Window window;
+  ASSERT_TRUE(window.Attach(hwnd, {.dragMove = false}));
+  HRGN region = CreateRectRgn(0, 0, 0, 0);
+  ASSERT_NE(GetWindowRgn(hwnd, region), ERROR);
+  RECT box{};
+  GetRgnBox(region, &box);
+  EXPECT_EQ(box.left, 6);
+  EXPECT_EQ(box.top, 6);
+  // The last pixel inside is column 634 and row 494 (regions may or may not
+  // count the closing edge).
+  EXPECT_GE(box.right, 634);
+  EXPECT_LE(box.right, 635);
+  EXPECT_GE(box.bottom, 494);
+  EXPECT_LE(box.bottom, 495);
+  DeleteObject(region);
+  DestroyWindow(hwnd);
+}
+
+TEST(Skin, LayerAlphaAppliesToTheBackgroundButNotToControls) {
+  StartFramework();
+  HWND hwnd = CreateFrameWindow({.width = 200, .height = 150});
+  Ex_Window window;
+  ASSERT_TRUE(window.Attach(
+      hwnd, {.themeColour = RGB(255, 255, 255), .layerAlpha = 200, .dragMove = false}));
+  TestControl control(0xFEFE0000);
+  control.Create(hwnd, RectF(20, 20, 40, 30), 2, true);
+  Pump();
+  EXPECT_NEAR(AlphaOf(window.BackBuffer().Pixel(100, 100)), 200, 1);
+  EXPECT_NEAR(AlphaOf(window.BackBuffer().Pixel(40, 35)), 254, 1);
+  // With a skin image the whole skin is drawn at the layer alpha.
+  window.SetSkin(EncodedPng(0xFF00FF00), std::nullopt, 0);
+  EXPECT_NEAR(AlphaOf(window.BackBuffer().Pixel(100, 100)), 200, 2);
+  DestroyWindow(hwnd);
+}
+
+class SkinTest : public FrameWindowTest {};
+
+TEST_P(SkinTest, ThemeColourFillsTheFrameAndCornersStayTransparent) {
+  EXPECT_TRUE(PixelNear(Pixel(100, 75), ThemePixel(), 1));
+  EXPECT_EQ(Pixel(1, 1), 0u);
+  EXPECT_EQ(Pixel(199, 149), 0u);
+  // Dark outer outline just inside the frame.
+  const std::uint32_t outline = Pixel(6, 75);
+  EXPECT_LT(BlueOf(outline), 200);
+}
+
+TEST_P(SkinTest, LayeredWindowHasADropShadowAndAPlainOneARegion) {
+  HRGN region = CreateRectRgn(0, 0, 0, 0);
+  const int regionType = GetWindowRgn(hwnd, region);
+  DeleteObject(region);
+  if (Layered()) {
+    EXPECT_EQ(regionType, ERROR);
+    EXPECT_GT(AlphaOf(Pixel(4, 75)), 0);
+    EXPECT_EQ(AlphaOf(Pixel(0, 75)), 0);
+    EXPECT_TRUE(GetWindowLongPtrW(hwnd, GWL_EXSTYLE) & WS_EX_LAYERED);
+  } else {
+    EXPECT_NE(regionType, ERROR);
+    EXPECT_EQ(AlphaOf(Pixel(4, 75)), 0);
+  }
+}
+
+TEST_P(SkinTest, BackgroundPaintHookDrawsOverTheSkin) {
+  int calls = 0;
+  window.SetBackgroundPaintHook([&](HWND w, Gdiplus::GpGraphics* g, int width, int height) {
+    ++calls;
+    EXPECT_EQ(w, hwnd);
+    EXPECT_EQ(width, 200);
+    EXPECT_EQ(height, 150);
+    GdiplusBrush brush = SolidBrush(ColourToArgb(0x00FF00));
+    Gdiplus::DllExports::GdipFillRectangle(g, brush.get(), 90, 60, 20, 20);
+  });
+  window.SetSkin({}, std::nullopt, 0);
+  EXPECT_EQ(calls, 1);
+  EXPECT_TRUE(PixelNear(Pixel(100, 70), 0xFE00FE00u, 1));
+  EXPECT_TRUE(PixelNear(Pixel(30, 30), ThemePixel(), 1));
+}
+
+TEST_P(SkinTest, SizeChangeReskinsOnceAndTheSameSizeDoesNothing) {
+  int resizes = 0;
+  window.SetResizeHook([&](HWND, int width, int height) {
+    ++resizes;
+    EXPECT_EQ(width, 260);
+    EXPECT_EQ(height, 180);
+  });
+  SetWindowPos(hwnd, nullptr, 0, 0, 200, 150, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  EXPECT_EQ(resizes, 0);
+  SetWindowPos(hwnd, nullptr, 0, 0, 260, 180, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  EXPECT_EQ(resizes, 1);
+  EXPECT_EQ(window.BackBuffer().Width(), 260);
+  EXPECT_TRUE(PixelNear(Pixel(240, 160), ThemePixel(), 1));
+}
+
+TEST_P(SkinTest, MinMaxInfoComesFromTheWorkArea) {
+  MINMAXINFO info{};
+  SendMessageW(hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+  const WorkArea area = GetWorkArea();
+  EXPECT_EQ(info.ptMaxSize.x, area.width + 14);
+  EXPECT_EQ(info.ptMaxPosition.y, area.top - 7);
+  EXPECT_EQ(info.ptMinTrackSize.x, 11 + 36);
+  EXPECT_EQ(info.ptMinTrackSize.y, 38);
+}
+
+TEST_P(SkinTest, FadeInKeepsTheWindowBusyForFiveTicks) {
+  window.SetSkin({}, RGB(255, 0, 0), 1);
+  EXPECT_TRUE(window.IsBusy());
+  Pump(150);
+  EXPECT_TRUE(window.IsBusy());
+  Pump(400);
+  EXPECT_FALSE(window.IsBusy());
+  EXPECT_TRUE(PixelNear(Pixel(100, 75), 0xFEFE0000u, 1));
+}
+
+TEST_P(SkinTest, SkinImageFromAnotherWindowIsACopy) {
+  const std::vector<std::uint8_t> encoded = EncodedPng(0xFFFF0000);  // red
+  window.SetSkin(encoded, std::nullopt, 0);
+  ASSERT_NE(window.SkinImage(), nullptr);
+  EXPECT_EQ(window.ThemeColour(), RGB(255, 0, 0));
+
+  HWND second = CreateFrameWindow();
+  Ex_Window follower;
+  ASSERT_TRUE(follower.Attach(second, {.dragMove = false, .skinSource = hwnd}));
+  ASSERT_NE(follower.SkinImage(), nullptr);
+  EXPECT_NE(follower.SkinImage(), window.SkinImage());
+  DestroyWindow(hwnd);
+  Gdiplus::ARGB pixel = 0;
+  EXPECT_EQ(Gdiplus::DllExports::GdipBitmapGetPixel(follower.SkinImage(), 1, 1, &pixel),
+            Gdiplus::Ok);
+  EXPECT_EQ(follower.ThemeColour(), RGB(255, 0, 0));
+  DestroyWindow(second);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, SkinTest, ::testing::Bool(), LayeredName);
+
+}  // namespace

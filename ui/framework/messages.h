@@ -1,0 +1,48 @@
+#pragma once
+// The framework's own message numbers. Controls receive them through
+// dispatch; windows receive the ones controls send them.
+#include <windows.h>
+
+enum FrameworkMessage : UINT {
+  kMsgCreated = 1,
+  kMsgDestroying = 2,
+  kMsgPaint = 15,
+  kMsgFocusGained = 10240,  // also to a window: lParam takes the focus
+  kMsgFocusLost = 10241,
+  kMsgMouseEntered = 10242,
+  kMsgMouseLeft = 10243,
+  kMsgClick = 10244,
+  kMsgResized = 10245,
+  kMsgHidden = 10246,
+  kMsgShown = 10247,
+  kMsgComposeTransition = 10248,
+  kMsgTakePress = 10250,
+  kMsgSetMnemonic = 10251,  // to a window
+  kMsgPresent = 10253,      // to a window
+  kMsgDisabledOpacity = 10254,
+  kMsgQueueRedraw = 10256,     // to a window
+  kMsgBoundsChanged = 10257,   // to a window, then to the control
+  kMsgControlMessage = 10258,  // to a window
+  kMsgHasFocus = 10260,
+  kMsgOpacityChanged = 10261,
+  kMsgSkinChanged = 10262,
+  kMsgTransitionStarted = 10263,
+  kMsgTransitionFinished = 10264,
+};
+
+// Bindable only: a handler bound to it runs on a double click.
+inline constexpr UINT kMsgDoubleClick = WM_LBUTTONDBLCLK;
+// wParam of a WM_LBUTTONDOWN that is the second press of a double click.
+inline constexpr WPARAM kDoubleClickMark = 10086;
+
+// How a redraw request is queued: appended, composed at once, or prepended.
+enum RedrawKind : int { kRedrawAppend = 0, kRedrawNow = 1, kRedrawPrepend = 2 };
+
+// Transition effects of a control's animated repaint.
+enum TransitionEffect : int {
+  kCrossFade = 0,
+  kSlideDown = 1,
+  kSlideUp = 2,
+  kSlideRight = 3,
+  kSlideLeft = 4,
+};

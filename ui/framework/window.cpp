@@ -1,0 +1,741 @@
+#include "ui/framework/window.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "net/code_page.h"
+#include "net/colour.h"
+#include "ui/framework/drawing.h"
+#include "ui/framework/framework.h"
+#include "ui/framework/image_drawing.h"
+#include "ui/framework/images.h"
+
+using namespace Gdiplus;
+using namespace Gdiplus::DllExports;
+
+namespace {
+
+constexpr wchar_t kWindowProperty[] = L"Ex_Wnd_Control";
+
+// Shared by every window for the cross-fade of transitions; it only grows.
+DibSurface& ScratchSurface() {
+  static DibSurface surface;
+  return surface;
+}
+
+void GrowScratchSurface(HDC reference, int width, int height) {
+  DibSurface& scratch = ScratchSurface();
+  if (scratch.Valid() && scratch.Width() >= width && scratch.Height() >= height) return;
+  scratch.Create(reference, std::max(width, scratch.Width()), std::max(height, scratch.Height()));
+}
+
+bool Intersects(const RectF& a, const RectF& b) {
+  const float left = std::max(a.X, b.X), top = std::max(a.Y, b.Y);
+  const float right = std::min(a.X + a.Width, b.X + b.Width);
+  const float bottom = std::min(a.Y + a.Height, b.Y + b.Height);
+  return right - left > 0 && bottom - top > 0;
+}
+
+RECT WholePixels(const RectF& rect) {
+  return RECT{static_cast<LONG>(rect.X), static_cast<LONG>(rect.Y),
+              static_cast<LONG>(rect.X + rect.Width), static_cast<LONG>(rect.Y + rect.Height)};
+}
+
+// Average of the skin's colour bytes; black when the pixels cannot be read.
+COLORREF AverageColour(GpBitmap* image) {
+  HBITMAP handle = nullptr;
+  if (GdipCreateHBITMAPFromBitmap(image, &handle, 0) != Ok || !handle) return 0;
+  GdiBitmap owned(handle);
+  BITMAP shape{};
+  if (GetObjectW(handle, sizeof(shape), &shape) != sizeof(shape) || shape.bmWidth <= 0 ||
+      shape.bmHeight <= 0)
+    return 0;
+  BITMAPINFO request{};
+  request.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  request.bmiHeader.biWidth = shape.bmWidth;
+  request.bmiHeader.biHeight = shape.bmHeight;
+  request.bmiHeader.biPlanes = 1;
+  request.bmiHeader.biBitCount = 32;
+  request.bmiHeader.biCompression = BI_RGB;
+  std::vector<std::uint32_t> pixels(static_cast<size_t>(shape.bmWidth) * shape.bmHeight);
+  const WindowDc screen(nullptr);
+  const int rows =
+      GetDIBits(screen.get(), handle, 0, shape.bmHeight, pixels.data(), &request, DIB_RGB_COLORS);
+  if (rows != shape.bmHeight) return 0;
+  std::uint64_t red = 0, green = 0, blue = 0;
+  for (std::uint32_t pixel : pixels) {
+    blue += pixel & 0xFF;
+    green += (pixel >> 8) & 0xFF;
+    red += (pixel >> 16) & 0xFF;
+  }
+  const std::uint64_t count = pixels.size();
+  return RGB(red / count, green / count, blue / count);
+}
+
+GdiplusBitmap CloneBitmap(GpBitmap* image) {
+  if (!image) return nullptr;
+  GpImage* clone = nullptr;
+  if (GdipCloneImage(image, &clone) != Ok) return nullptr;
+  return GdiplusBitmap(static_cast<GpBitmap*>(clone));
+}
+
+}  // namespace
+
+WorkArea GetWorkArea() {
+  RECT area{};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+  return WorkArea{area.left, area.top, area.right - area.left, area.bottom - area.top};
+}
+
+HWND CreateFrameWindow(const FrameWindowOptions& options) {
+  const WorkArea area = GetWorkArea();
+  const int width = options.width.value_or(380);
+  const int height = options.height.value_or(250);
+  const int x = options.x.value_or(area.left + (area.width - width) / 2);
+  const int y = options.y.value_or(area.top + (area.height - height) / 2);
+  const DWORD style = options.style.value_or(WS_POPUP | WS_SYSMENU | WS_MAXIMIZEBOX |
+                                             WS_MINIMIZEBOX | WS_CLIPCHILDREN);
+  const std::wstring title = ToWindowsWide(options.title);
+  const std::wstring className = ToWindowsWide(options.className.value_or(kFrameClassName));
+  static int creationParameter = 0;
+  HWND window = CreateWindowExW(options.extendedStyle, className.c_str(), title.c_str(), style, x,
+                                y, width, height, options.parent, nullptr,
+                                GetModuleHandleW(nullptr), &creationParameter);
+  if (!window) return nullptr;
+  for (const auto& [size, classIndex] :
+       {std::pair{ICON_SMALL, GCLP_HICONSM}, {ICON_BIG, GCLP_HICON}}) {
+    auto icon = reinterpret_cast<HICON>(SendMessageW(window, WM_GETICON, size, 0));
+    if (!icon) icon = reinterpret_cast<HICON>(GetClassLongPtrW(window, classIndex));
+    SendMessageW(window, WM_SETICON, size, reinterpret_cast<LPARAM>(icon));
+  }
+  if (options.show) {
+    ShowWindow(window, SW_SHOWNORMAL);
+    UpdateWindow(window);
+  }
+  return window;
+}
+
+Ex_Window::Ex_Window() : themeColour_(GetSysColor(COLOR_BTNFACE)) {}
+
+Ex_Window::~Ex_Window() {
+  Detach();
+}
+
+Ex_Window* Ex_Window::FromHandle(HWND window) {
+  if (!window) return nullptr;
+  auto* object = static_cast<Ex_Window*>(GetPropW(window, kWindowProperty));
+  return object && object->hwnd_ == window ? object : nullptr;
+}
+
+LRESULT CALLBACK Ex_Window::FrameWindowProc(HWND window, UINT message, WPARAM wParam,
+                                            LPARAM lParam) {
+  if (Ex_Window* object = FromHandle(window)) return object->WindowProc(message, wParam, lParam);
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+bool Ex_Window::IsLiveControl(const Ex_Control* control) const {
+  return control && controls_.count(control) != 0;
+}
+
+void Ex_Window::RegisterControl(Ex_Control* control) {
+  controls_.insert(control);
+}
+void Ex_Window::UnregisterControl(Ex_Control* control) {
+  controls_.erase(control);
+}
+
+void Ex_Window::ForgetControl(Ex_Control* control) {
+  if (pressedControl_ == control) {
+    if (pressed_ && GetCapture() == hwnd_) ReleaseCapture();
+    pressedControl_ = nullptr;
+    pressed_ = 0;
+  }
+  if (focus_ == control) focus_ = nullptr;
+  if (hover_ == control) hover_ = nullptr;
+  if (keyboardFocus_ == control) keyboardFocus_ = nullptr;
+  std::erase_if(mnemonics_, [control](const Mnemonic& m) { return m.control == control; });
+}
+
+Ex_Window::ControlMessageRecord* Ex_Window::IssueControlMessage(UINT message, WPARAM wParam,
+                                                                LPARAM lParam) {
+  return controlMessages_.Issue(ControlMessageRecord{message, wParam, lParam});
+}
+
+RectF* Ex_Window::IssueRedrawRequest(const RectF& rect) {
+  return redrawRequests_.Issue(rect);
+}
+
+void Ex_Window::DiscardRecord(const void* record) {
+  controlMessages_.Take(record);
+  redrawRequests_.Take(record);
+}
+
+bool Ex_Window::Attach(HWND window, const AttachOptions& options) {
+  if (!window || !IsWindow(window) || window == hwnd_ || FromHandle(window)) return false;
+  if (hwnd_) Detach();
+  const LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
+  layerAlpha_ = options.layerAlpha;
+  skinLayout_ = options.skinLayout;
+  fadeSkinEdges_ = options.fadeSkinEdges ? 1 : 0;
+  cornerStyle_ = options.cornerStyle;
+  resizable_ = options.resizable.value_or((style & WS_THICKFRAME) != 0) ? 1 : 0;
+  dragMove_ = options.dragMove ? 1 : 0;
+  if (options.blurBehind)
+    blurBehind_ = *options.blurBehind && layerAlpha_ != -1 ? 1 : 0;
+  else
+    blurBehind_ = OsMajorVersion() == 6 ? 1 : 0;
+  nineGrid_ = options.nineGrid;
+  if (options.skinSource) skinSource_ = options.skinSource;
+  hwnd_ = window;
+
+  LONG_PTR newStyle = style;
+  int flags = options.captionFlags.value_or(kCaptionStandard);
+  if (!options.captionFlags || flags != 0) newStyle |= WS_SYSMENU;
+  if (!options.captionFlags || (flags & kCaptionStandard)) {
+    flags |= kCaptionIcon | kCaptionTitle | kCaptionClose;
+    if (style & WS_MAXIMIZEBOX) flags |= kCaptionMaximize;
+    if (style & WS_MINIMIZEBOX) flags |= kCaptionMinimize;
+  }
+  flags &= ~kCaptionStandard;
+  captionFlags_ = flags | kCaptionShadow;
+
+  newStyle |= WS_POPUP;
+  reference_ = this;
+  SetPropW(window, kWindowProperty, this);
+  defaultCursor_ = DefaultCursor();
+  newStyle &= ~(WS_THICKFRAME | WS_DLGFRAME | WS_BORDER);
+  if (!(captionFlags_ & kCaptionMinimize)) newStyle &= ~WS_MINIMIZEBOX;
+  if (!(captionFlags_ & kCaptionMaximize)) newStyle &= ~WS_MAXIMIZEBOX;
+  SetWindowLongPtrW(window, GWL_STYLE, newStyle);
+
+  RECT rect{};
+  GetWindowRect(window, &rect);
+  width_ = rect.right - rect.left;
+  height_ = rect.bottom - rect.top;
+  windowDc_ = WindowDc(window);
+  CreateBuffers();
+
+  if (layerAlpha_ != -1)
+    SetWindowLongPtrW(window, GWL_EXSTYLE, GetWindowLongPtrW(window, GWL_EXSTYLE) | WS_EX_LAYERED);
+
+  paintQueue_.Init(window, this);
+  previousProc_ = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&FrameWindowProc)));
+
+  SetSkin(options.skinImage, options.themeColour, -1, false);
+  if (layerAlpha_ != -1) Present();
+
+  tooltip_ = CreateWindowExW(0, TOOLTIPS_CLASSW, L"", WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, 0, 0,
+                             0, 0, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+  if (tooltip_) {
+    SetWindowPos(tooltip_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    tooltipRecord_ = TTTOOLINFOW{};
+    // The version-2 layout: every comctl32 accepts it, with or without a manifest.
+    tooltipRecord_.cbSize = TTTOOLINFOW_V2_SIZE;
+    tooltipRecord_.uFlags = TTF_SUBCLASS;
+    tooltipRecord_.hwnd = window;
+    SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, 1024);
+  }
+  if (resizable_)
+    SetWindowLongPtrW(window, GWL_STYLE, GetWindowLongPtrW(window, GWL_STYLE) | WS_THICKFRAME);
+  return true;
+}
+
+bool Ex_Window::CreateBuffers() {
+  const bool created = backBuffer_.Create(windowDc_.get(), width_, height_) &&
+                       background_.Create(windowDc_.get(), width_, height_);
+  GrowScratchSurface(windowDc_.get(), width_, height_);
+  return created;
+}
+
+int Ex_Window::DragMove(std::optional<int> value) {
+  if (value) dragMove_ = *value;
+  return dragMove_;
+}
+
+int Ex_Window::CornerStyle(std::optional<int> value) {
+  if (value) cornerStyle_ = *value;
+  return cornerStyle_;
+}
+
+GdiRegion Ex_Window::FrameRegion(int inset, int corner) const {
+  if (cornerStyle_ == 0) corner = 0;
+  return GdiRegion(
+      CreateRoundRectRgn(inset, inset, width_ - inset + 1, height_ - inset + 1, corner, corner));
+}
+
+void Ex_Window::DrawShadow(GpGraphics* graphics, const RectF& frame) {
+  const bool square = cornerStyle_ == 0;
+  const int alphas[4] = {45, 25, 10, 5};
+  const float corners[2][4] = {{10, 12, 15, 18}, {1, 4, 7, 11}};
+  for (int i = 0; i < 4; ++i) {
+    const float grow = static_cast<float>(i);
+    const RectF ring(frame.X - grow, frame.Y - grow, frame.Width + 2 * grow,
+                     frame.Height + 2 * grow);
+    DrawRoundRect(graphics, ring, corners[square ? 1 : 0][i],
+                  ColourToArgb(shadowColour_, alphas[i]));
+  }
+}
+
+int Ex_Window::SetSkin(std::span<const std::uint8_t> image, std::optional<COLORREF> themeColour,
+                       int transition, bool noNotify) {
+  if (!hwnd_ || !backBuffer_.Valid()) return 1;
+  BeginBusy();
+  Ex_Window* source = FromHandle(skinSource_);
+  if (source && source != this) {
+    // A copy: the source window may go first.
+    skinImage_ = CloneBitmap(source->skinImage_.get());
+    themeColour_ = source->themeColour_;
+  } else if (!image.empty()) {
+    skinImage_ = LoadBitmapFromBytes(image, false);
+    if (skinImage_) themeColour_ = AverageColour(skinImage_.get());
+  }
+  if (themeColour && *themeColour != static_cast<COLORREF>(-1)) themeColour_ = *themeColour;
+
+  const bool layered = layerAlpha_ != -1;
+  if (transition == 1 && layered) {
+    fadeSurface_.Create(windowDc_.get(), width_, height_);
+    backBuffer_.Sync();
+    BitBlt(fadeSurface_.Dc(), 0, 0, width_, height_, backBuffer_.Dc(), 0, 0, SRCCOPY);
+  }
+  GpGraphics* graphics = backBuffer_.Graphics();
+  ResetClip(graphics);
+  GdipGraphicsClear(graphics, 0);
+  const float w = static_cast<float>(width_), h = static_cast<float>(height_);
+  const RectF frame(5, 5, w - 10, h - 10);
+  GpBitmap* skin = skinImage_.get();
+  const float skinWidth = static_cast<float>(ImageWidth(skin));
+  const float skinHeight = static_cast<float>(ImageHeight(skin));
+
+  if (cornerStyle_ == 1) {
+    if (skin) {
+      const bool nineGrid = nineGrid_.right > nineGrid_.left && nineGrid_.bottom > nineGrid_.top;
+      if (nineGrid)
+        DrawNineGrid(graphics, skin, RectF(0, 0, w, h),
+                     MakeRect(nineGrid_.left, nineGrid_.top, nineGrid_.right - nineGrid_.left,
+                              nineGrid_.bottom - nineGrid_.top));
+      else
+        DrawImageNatural(graphics, skin, RectF(0, 0, skinWidth, skinHeight), false);
+    }
+  } else {
+    GdiRegion clipRegion = FrameRegion(6, 4);
+    GdipSetClipHrgn(graphics, clipRegion.get(), CombineModeReplace);
+    if (skin) {
+      GdipGraphicsClear(graphics, ColourToArgb(themeColour_, 255));
+      if (skinLayout_ == 1) {
+        DrawImageRect(graphics, skin, frame);
+      } else if (skinLayout_ == 2) {
+        RectF place(std::trunc((w - skinWidth) / 2), std::trunc((h - skinHeight) / 2), skinWidth,
+                    skinHeight);
+        DrawImageNatural(graphics, skin, place, false);
+        if (fadeSkinEdges_) {
+          OffsetRect(-1, -1, 1, 1, place);
+          EdgeFade(graphics, place, themeColour_, 100, true, true, true, true);
+        }
+      } else if (skinLayout_ == 0) {
+        DrawImageNatural(graphics, skin, RectF(5, 5, skinWidth, skinHeight), false);
+        if (fadeSkinEdges_)
+          EdgeFade(graphics, RectF(0, 0, skinWidth, skinHeight), themeColour_, 100, false, false,
+                   true, true);
+      }
+      if (layered) {
+        backBuffer_.Sync();
+        GdiplusBitmap picture = CloneArea(backBuffer_.Bitmap(), RectF(0, 0, w, h));
+        GdipGraphicsClear(graphics, 0);
+        if (picture) DrawImageAlpha(graphics, picture.get(), RectF(0, 0, w, h), layerAlpha_);
+      }
+    } else {
+      GdipGraphicsClear(graphics, ColourToArgb(themeColour_, layered ? layerAlpha_ : 255));
+    }
+  }
+  if (backgroundPaintHook_) backgroundPaintHook_(hwnd_, graphics, width_, height_);
+  if (cornerStyle_ != 1) {
+    RectF inner = frame;
+    OffsetRect(1, 1, -2, -2, inner);
+    RectF innermost = inner;
+    OffsetRect(1, 1, -2, -2, innermost);
+    if (cornerStyle_ == 0) {
+      DrawBorder(graphics, RectF(inner.X, inner.Y, inner.Width + 1, inner.Height + 1),
+                 ColourToArgb(0x606060, 204));
+      DrawBorder(graphics,
+                 RectF(innermost.X, innermost.Y, innermost.Width + 1, innermost.Height + 1),
+                 ColourToArgb(0xFFFFFF, 102));
+    } else {
+      DrawRoundRect(graphics, inner, 7, ColourToArgb(0x606060, 204));
+      DrawRoundRect(graphics, innermost, 6, ColourToArgb(0xFFFFFF, 102));
+    }
+    ResetClip(graphics);
+    if (!layered) {
+      GdiRegion region = FrameRegion(IsZoomed(hwnd_) ? 5 : 6, 5);
+      // The system owns the region once it is set.
+      if (SetWindowRgn(hwnd_, region.get(), TRUE)) region.release();
+    } else if (captionFlags_ & kCaptionShadow) {
+      DrawShadow(graphics, frame);
+    }
+  }
+  backBuffer_.Sync();
+  BitBlt(background_.Dc(), 0, 0, width_, height_, backBuffer_.Dc(), 0, 0, SRCCOPY);
+  GdiFlush();
+  if (cornerStyle_ != 1) {
+    GdiRegion clip = FrameRegion(7, 3);
+    controlClip_ = RegionFromHrgn(clip.get());
+    if (controlClip_) SetClipRegion(graphics, controlClip_.get());
+  } else {
+    controlClip_.reset();
+  }
+  paintQueue_.Init(hwnd_, this);
+  ComposeAll(!noNotify);
+  ResetClip(graphics);
+  // Everything is composed: what was put off meanwhile is covered.
+  deferredAreas_.clear();
+  EndBusy();
+  if (blurBehind_ && layered) EnableBlur(RECT{6, 6, width_ - 5, height_ - 5}, 6);
+  if (transition == 0) {
+    Present();
+  } else if (transition == 1) {
+    BeginBusy();
+    fadeAlpha_ = 0;
+    SetTimer(hwnd_, reinterpret_cast<UINT_PTR>(this), 50, &FadeInTick);
+  }
+  return 1;
+}
+
+bool Ex_Window::EnableBlur(const RECT& rect, int corner) {
+  if (OsMajorVersion() != 6 || cornerStyle_ == 1 || layerAlpha_ == -1) return false;
+  HMODULE dwm = GetModuleHandleW(L"dwmapi.dll");
+  // Loaded on first use and kept: Windows before Vista have no dwmapi.dll.
+  if (!dwm) dwm = LoadLibraryW(L"dwmapi.dll");
+  if (!dwm) return false;
+  using IsCompositionEnabled = HRESULT(WINAPI*)(BOOL*);
+  struct BlurBehind {
+    DWORD flags;
+    BOOL enable;
+    HRGN region;
+    BOOL transitionOnMaximized;
+  };
+  using EnableBlurBehindWindow = HRESULT(WINAPI*)(HWND, const BlurBehind*);
+  auto isEnabled = reinterpret_cast<IsCompositionEnabled>(
+      reinterpret_cast<void*>(GetProcAddress(dwm, "DwmIsCompositionEnabled")));
+  auto enableBlur = reinterpret_cast<EnableBlurBehindWindow>(
+      reinterpret_cast<void*>(GetProcAddress(dwm, "DwmEnableBlurBehindWindow")));
+  BOOL composition = FALSE;
+  if (!isEnabled || !enableBlur || isEnabled(&composition) != S_OK || !composition) return false;
+  constexpr DWORD kEnable = 0x1, kBlurRegion = 0x2;
+  GdiRegion region(
+      CreateRoundRectRgn(rect.left, rect.top, rect.right, rect.bottom, corner, corner));
+  const BlurBehind blur{kEnable | kBlurRegion, TRUE, region.get(), FALSE};
+  enableBlur(hwnd_, &blur);
+  return true;
+}
+
+void Ex_Window::SetShadowColour(COLORREF colour) {
+  shadowColour_ = colour;
+}
+
+void Ex_Window::EndBusy() {
+  if (busy_ > 0) --busy_;
+  if (busy_ > 0 || !hwnd_ || deferredAreas_.empty()) return;
+  std::vector<RectF> areas;
+  areas.swap(deferredAreas_);
+  const bool layered = IsLayered();
+  for (const RectF& area : areas) ComposeArea(area, !layered);
+  if (layered) Present();
+}
+
+void Ex_Window::ComposeArea(const RectF& rect, bool present) {
+  if (!hwnd_ || !backBuffer_.Valid()) return;
+  if (IsBusy()) {
+    deferredAreas_.push_back(rect);
+    return;
+  }
+  GpGraphics* graphics = backBuffer_.Graphics();
+  if (controlClip_)
+    SetClipRegion(graphics, controlClip_.get());
+  else
+    ResetClip(graphics);
+  SetClipRect(graphics, rect, CombineModeIntersect);
+  const RECT pixels = WholePixels(rect);
+  backBuffer_.Sync();
+  BitBlt(backBuffer_.Dc(), pixels.left, pixels.top, pixels.right - pixels.left,
+         pixels.bottom - pixels.top, background_.Dc(), pixels.left, pixels.top, SRCCOPY);
+  GdiFlush();
+  for (Ex_Control* control = firstControl_; control; control = control->next_) {
+    if (control->visible_ && Intersects(control->bounds_, rect)) ComposeControl(control, rect);
+  }
+  ResetClip(graphics);
+  if (present) Present(rect);
+}
+
+void Ex_Window::ComposeAll(bool notify) {
+  const RectF whole(0, 0, static_cast<REAL>(width_), static_cast<REAL>(height_));
+  if (notify) {
+    // A control may go away while it repaints for the new skin.
+    std::vector<Ex_Control*> controls;
+    for (Ex_Control* control = firstControl_; control; control = control->next_)
+      controls.push_back(control);
+    for (Ex_Control* control : controls)
+      if (IsLiveControl(control)) DispatchToControl(control, kMsgSkinChanged, 0, 0);
+  }
+  for (Ex_Control* control = firstControl_; control; control = control->next_) {
+    if (control->visible_) ComposeControl(control, whole);
+  }
+}
+
+void Ex_Window::ComposeControl(Ex_Control* control, const RectF& area) {
+  GpGraphics* graphics = backBuffer_.Graphics();
+  GpBitmap* bitmap = control->bitmap_.get();
+  if (control->disabled_) {
+    int alpha = control->opacity_;
+    if (DispatchToControl(control, kMsgDisabledOpacity, 0, 1) == -1) alpha = alpha / 2;
+    if (bitmap) DrawImageAlpha(graphics, bitmap, control->bounds_, alpha);
+  } else if (!control->TransitionRunning()) {
+    if (bitmap) DrawImageAlpha(graphics, bitmap, control->bounds_, control->opacity_);
+  } else {
+    ComposeTransition(control, area);
+  }
+  if (!control->firstChild_) return;
+  GpRegion* saved = nullptr;
+  GdipCreateRegion(&saved);
+  GdiplusRegion savedClip(saved);
+  if (saved) GdipGetClip(graphics, saved);
+  SetClipRect(graphics, control->bounds_, CombineModeIntersect);
+  for (Ex_Control* child = control->firstChild_; child; child = child->next_) {
+    if (child->visible_ && Intersects(child->bounds_, area)) ComposeControl(child, area);
+  }
+  if (saved) SetClipRegion(graphics, saved);
+}
+
+// The record a class receives with 10248 to compose its own transition frame.
+struct TransitionComposition {
+  HDC backBufferDc;
+  GpGraphics* backBufferGraphics;
+  HDC scratchDc;
+  GpGraphics* scratchGraphics;
+  GpBitmap* bitmap;
+  GpBitmap* snapshot;
+  RectF bounds;
+  float areaX, areaY;
+};
+
+void Ex_Window::ComposeTransition(Ex_Control* control, const RectF& area) {
+  DibSurface& scratch = ScratchSurface();
+  GpGraphics* graphics = backBuffer_.Graphics();
+  TransitionComposition record{backBuffer_.Dc(),
+                               graphics,
+                               scratch.Dc(),
+                               scratch.Graphics(),
+                               control->bitmap_.get(),
+                               control->snapshot_.get(),
+                               control->bounds_,
+                               area.X,
+                               area.Y};
+  if (DispatchToControl(control, kMsgComposeTransition, 0, reinterpret_cast<LPARAM>(&record)) >= 1)
+    return;
+  const RectF& b = control->bounds_;
+  const int frames = std::max(control->frames_, 1);
+  const int step = control->step_;
+  GpBitmap* bitmap = control->bitmap_.get();
+  GpBitmap* snapshot = control->snapshot_.get();
+  if (control->effect_ == kCrossFade) {
+    if (!scratch.Valid()) return;
+    // The area inside the window, in whole pixels.
+    RECT pixels = WholePixels(area);
+    pixels.left = std::max<LONG>(pixels.left, 0);
+    pixels.top = std::max<LONG>(pixels.top, 0);
+    pixels.right = std::min<LONG>(pixels.right, std::min(width_, scratch.Width()));
+    pixels.bottom = std::min<LONG>(pixels.bottom, std::min(height_, scratch.Height()));
+    const int pw = pixels.right - pixels.left, ph = pixels.bottom - pixels.top;
+    if (pw <= 0 || ph <= 0) return;
+    backBuffer_.Sync();
+    BitBlt(scratch.Dc(), pixels.left, pixels.top, pw, ph, backBuffer_.Dc(), pixels.left, pixels.top,
+           SRCCOPY);
+    GdiFlush();
+    if (snapshot) DrawImageAlpha(graphics, snapshot, b, control->opacity_);
+    if (bitmap) {
+      GpGraphics* scratchGraphics = scratch.Graphics();
+      SetClipRect(scratchGraphics, MakeRect(pixels.left, pixels.top, pw, ph));
+      DrawImageAlpha(scratchGraphics, bitmap, b, control->opacity_);
+      ResetClip(scratchGraphics);
+    }
+    backBuffer_.Sync();
+    scratch.Sync();
+    BLENDFUNCTION blend{AC_SRC_OVER, 0,
+                        static_cast<BYTE>(std::clamp(control->opacity_ * step / frames, 0, 255)),
+                        0};
+    GdiAlphaBlend(backBuffer_.Dc(), pixels.left, pixels.top, pw, ph, scratch.Dc(), pixels.left,
+                  pixels.top, pw, ph, blend);
+    GdiFlush();
+    return;
+  }
+  const bool vertical = control->effect_ == kSlideDown || control->effect_ == kSlideUp;
+  const float progress = static_cast<float>(
+      step * static_cast<int>((vertical ? b.Height : b.Width) / static_cast<float>(frames)));
+  RectF old = b, fresh = b;
+  switch (control->effect_) {
+    case kSlideDown:
+      old.Y += progress;
+      fresh.Y += progress - b.Height;
+      break;
+    case kSlideUp:
+      old.Y -= progress;
+      fresh.Y += b.Height - progress;
+      break;
+    case kSlideRight:
+      old.X += progress;
+      fresh.X += progress - b.Width;
+      break;
+    default:  // slide left
+      old.X -= progress;
+      fresh.X += b.Width - progress;
+      break;
+  }
+  GpRegion* saved = nullptr;
+  GdipCreateRegion(&saved);
+  GdiplusRegion savedClip(saved);
+  if (saved) GdipGetClip(graphics, saved);
+  // A sliding picture stays inside its control.
+  SetClipRect(graphics, b, CombineModeIntersect);
+  if (snapshot) DrawImageNatural(graphics, snapshot, old, false);
+  if (bitmap) DrawImageNatural(graphics, bitmap, fresh, false);
+  if (saved) SetClipRegion(graphics, saved);
+}
+
+void Ex_Window::Present(std::optional<RectF> rect) {
+  if (!hwnd_ || !backBuffer_.Valid()) return;
+  backBuffer_.Sync();
+  if (IsLayered()) {
+    UpdateLayered(backBuffer_.Dc());
+    return;
+  }
+  const RECT pixels = rect ? WholePixels(*rect) : RECT{0, 0, width_, height_};
+  BitBlt(windowDc_.get(), pixels.left, pixels.top, pixels.right - pixels.left,
+         pixels.bottom - pixels.top, backBuffer_.Dc(), pixels.left, pixels.top, SRCCOPY);
+  GdiFlush();
+}
+
+void Ex_Window::UpdateLayered(HDC source) {
+  SIZE size{width_, height_};
+  POINT origin{0, 0};
+  BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+  UpdateLayeredWindow(hwnd_, nullptr, nullptr, &size, source, &origin, 0, &blend, ULW_ALPHA);
+}
+
+void Ex_Window::QueueRedraw(const RectF& rect, int kind) {
+  paintQueue_.Enqueue(rect, kind);
+}
+
+void Ex_Window::OnSize(HWND window, UINT sizeType, LPARAM) {
+  if (sizeType == SIZE_MINIMIZED || window != hwnd_) return;
+  RECT rect{};
+  GetWindowRect(window, &rect);
+  const int width = rect.right - rect.left, height = rect.bottom - rect.top;
+  if (width == width_ && height == height_) return;
+  width_ = width;
+  height_ = height;
+  if (resizeHook_) resizeHook_(window, width, height);
+  CreateBuffers();
+  SetSkin({}, themeColour_, 0, true);
+}
+
+void Ex_Window::OnDestroy(HWND window) {
+  if (window == hwnd_) Detach();
+}
+
+void Ex_Window::Detach() {
+  if (!hwnd_) return;
+  HWND window = hwnd_;
+  BeginBusy();
+  KillTimer(window, reinterpret_cast<UINT_PTR>(this));
+  // The tooltip subclasses the window: it goes before our procedure does.
+  if (tooltip_) {
+    SendMessageW(tooltip_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tooltipRecord_));
+    DestroyWindow(tooltip_);
+    tooltip_ = nullptr;
+  }
+  if (reinterpret_cast<WNDPROC>(GetWindowLongPtrW(window, GWLP_WNDPROC)) == &FrameWindowProc)
+    SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previousProc_));
+  paintQueue_.Clear();
+  while (firstControl_) {
+    Ex_Control* control = firstControl_;
+    control->Destroy();
+    if (firstControl_ == control) control->Unlink();
+  }
+  controlClip_.reset();
+  skinImage_.reset();
+  if (pressed_ && GetCapture() == window) ReleaseCapture();
+  pressedControl_ = focus_ = hover_ = keyboardFocus_ = nullptr;
+  pressed_ = 0;
+  firstControl_ = lastControl_ = nullptr;
+  captionFlags_ = 0;
+  backBuffer_.Release();
+  background_.Release();
+  fadeSurface_.Release();
+  windowDc_.Reset();
+  mnemonics_.clear();
+  RemovePropW(window, kWindowProperty);
+  controls_.clear();
+  controlMessages_.Clear();
+  redrawRequests_.Clear();
+  deferredAreas_.clear();
+  paintQueue_.Init(nullptr, nullptr);
+  previousProc_ = nullptr;
+  reference_ = nullptr;
+  hwnd_ = nullptr;
+  mouseTracking_ = 0;
+  animating_ = closePending_ = closing_ = false;
+  busy_ = 0;
+}
+
+bool Ex_Window::SaveBackBuffer(const std::wstring& path) const {
+  if (!backBuffer_.Valid()) return false;
+  backBuffer_.Sync();
+  CLSID png{};
+  CLSIDFromString(L"{557CF406-1A04-11D3-9A73-0000F81EF32E}", &png);
+  return GdipSaveImageToFile(backBuffer_.Bitmap(), path.c_str(), &png, nullptr) == Ok;
+}
+
+void Ex_Window::SetDefaultCursor(HCURSOR cursor) {
+  defaultCursor_ = cursor;
+}
+void Ex_Window::SetCloseAnimation(int effect) {
+  closeAnimation_ = effect;
+}
+void Ex_Window::SetBackgroundPaintHook(BackgroundPaintHook hook) {
+  backgroundPaintHook_ = std::move(hook);
+}
+void Ex_Window::SetMessageHook(MessageHook hook) {
+  messageHook_ = std::move(hook);
+}
+void Ex_Window::SetResizeHook(ResizeHook hook) {
+  resizeHook_ = std::move(hook);
+}
+void Ex_Window::SetMouseDownHook(ControlHook hook) {
+  mouseDownHook_ = std::move(hook);
+}
+void Ex_Window::SetMouseUpHook(ControlHook hook) {
+  mouseUpHook_ = std::move(hook);
+}
+void Ex_Window::SetClickHook(ControlHook hook) {
+  clickHook_ = std::move(hook);
+}
+void Ex_Window::SetDoubleClickHook(ControlHook hook) {
+  doubleClickHook_ = std::move(hook);
+}
+void Ex_Window::SetRightDownHook(ControlHook hook) {
+  rightDownHook_ = std::move(hook);
+}
+void Ex_Window::SetRightUpHook(ControlHook hook) {
+  rightUpHook_ = std::move(hook);
+}
+void Ex_Window::SetMouseLeaveHook(ControlHook hook) {
+  mouseLeaveHook_ = std::move(hook);
+}
+void Ex_Window::SetMouseEnterHook(ControlHook hook) {
+  mouseEnterHook_ = std::move(hook);
+}
+void Ex_Window::SetFocusGainedHook(ControlHook hook) {
+  focusGainedHook_ = std::move(hook);
+}
+void Ex_Window::SetFocusLostHook(ControlHook hook) {
+  focusLostHook_ = std::move(hook);
+}

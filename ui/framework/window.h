@@ -1,0 +1,283 @@
+#pragma once
+// The object behind every framework window: a frameless popup window whose
+// skin (image or colour, border, corners, shadow, translucency) and
+// top-level controls are composed into a back buffer and put on screen with
+// BitBlt, or with UpdateLayeredWindow for a layered window. It routes the
+// window's input to its controls and plays the show and close animations.
+//
+// window.cpp: attach, skin, buffers, composition; window_input.cpp: message
+// routing, focus, mnemonics, tooltips; window_animation.cpp: show, fade-in,
+// close animation and the nested message pumps.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "net/text_types.h"
+#include "ui/framework/control.h"
+#include "ui/framework/dib_surface.h"
+#include "ui/framework/gdi_handles.h"
+#include "ui/framework/issued_records.h"
+#include "ui/framework/paint_queue.h"
+
+#include <commctrl.h>
+
+enum CaptionFlag : int {
+  kCaptionIcon = 1,
+  kCaptionTitle = 2,
+  kCaptionClose = 4,
+  kCaptionMaximize = 8,
+  kCaptionMinimize = 16,
+  kCaptionMenu = 32,
+  kCaptionSkin = 64,
+  kCaptionFeedback = 128,
+  kCaptionSettings = 256,
+  kCaptionShadow = 512,
+  kCaptionStandard = 1024,  // in Attach only: icon, title, close and the style's buttons
+};
+
+using BackgroundPaintHook = std::function<void(HWND, Gdiplus::GpGraphics*, int, int)>;
+// Sees every message first; a result other than −1 ends its processing.
+using MessageHook = std::function<LRESULT(HWND, UINT, WPARAM, LPARAM)>;
+using ResizeHook = std::function<void(HWND, int, int)>;
+// Window, control (may be null), wParam, lParam, the control's kind.
+using ControlHook = std::function<void(HWND, Ex_Control*, WPARAM, LPARAM, int)>;
+
+// What Attach takes besides the window; every field has its default.
+struct AttachOptions {
+  std::span<const std::uint8_t> skinImage;  // empty: none
+  std::optional<COLORREF> themeColour;
+  std::optional<int> captionFlags;  // not given: kCaptionStandard
+  int layerAlpha = -1;              // −1: not layered
+  int skinLayout = 0;               // 0 natural size, 1 stretched, 2 centred
+  int cornerStyle = 7;              // 0 square, 1 image only, other rounded
+  std::optional<bool> resizable;    // not given: the style's WS_THICKFRAME
+  bool dragMove = true;
+  bool fadeSkinEdges = true;
+  std::optional<bool> blurBehind;
+  RECT nineGrid{};  // left, top, right, bottom; empty: no nine-grid
+  HWND skinSource = nullptr;
+};
+
+struct FrameWindowOptions {
+  HWND parent = nullptr;
+  Text title;
+  std::optional<int> x, y;  // not given: centred in the work area
+  std::optional<int> width, height;
+  std::optional<Text> className;
+  std::optional<DWORD> style;
+  DWORD extendedStyle = 0;
+  bool show = false;
+};
+
+struct WorkArea {
+  int left = 0, top = 0, width = 0, height = 0;
+};
+
+// A hidden (unless asked) popup window of the framework class; null on failure.
+HWND CreateFrameWindow(const FrameWindowOptions& options = {});
+WorkArea GetWorkArea();
+
+class Ex_Window {
+ public:
+  Ex_Window();
+  // Detaches from a window that is still attached.
+  ~Ex_Window();
+  Ex_Window(const Ex_Window&) = delete;
+  Ex_Window& operator=(const Ex_Window&) = delete;
+
+  // The object attached to `window`, or null.
+  static Ex_Window* FromHandle(HWND window);
+
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+  // Queues a copy of `rect` for recomposition (RedrawKind).
+  void QueueRedraw(const RectF& rect, int kind);
+  // Points the tooltip at `control` with `text` (not given: the control's own).
+  void PointTooltip(Ex_Control* control, std::optional<Text> text = std::nullopt);
+  static void CALLBACK FadeInTick(HWND window, UINT message, UINT_PTR identifier, DWORD time);
+  int OnSysChar(UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT OnKeyDown(UINT message, WPARAM wParam, LPARAM lParam);
+  void OnDestroy(HWND window);
+  void OnSize(HWND window, UINT sizeType, LPARAM lParam);
+  int SetMnemonic(Ex_Control* control, int code);
+  void RouteMouse(UINT message, WPARAM wParam, LPARAM lParam);
+  bool ResizeBorderFilter(UINT message, LPARAM lParam);
+  bool Attach(HWND window, const AttachOptions& options = {});
+  int DragMove(std::optional<int> value = std::nullopt);
+  int CornerStyle(std::optional<int> value = std::nullopt);
+  // transition: 0 show at once, 1 fade in, −1 leave showing to the caller.
+  int SetSkin(std::span<const std::uint8_t> image = {},
+              std::optional<COLORREF> themeColour = std::nullopt, int transition = -1,
+              bool noNotify = false);
+  void SetShadowColour(COLORREF colour);
+  void SetFocusControl(Ex_Control* control, bool fromKeyboard);
+  // Puts the back buffer (or `rect` of it) on screen.
+  void Present(std::optional<RectF> rect = std::nullopt);
+  // animation 0 shows at once; 1, 3, 4, 5, 7 and others play a show animation.
+  BOOL Show(int animation, int duration = 200);
+  void SetCloseAnimation(int effect);
+  void SetDefaultCursor(HCURSOR cursor);
+  void SetBackgroundPaintHook(BackgroundPaintHook hook);
+  void SetMessageHook(MessageHook hook);
+  void SetResizeHook(ResizeHook hook);
+  void SetMouseDownHook(ControlHook hook);
+  void SetMouseUpHook(ControlHook hook);
+  void SetClickHook(ControlHook hook);
+  void SetDoubleClickHook(ControlHook hook);
+  void SetRightDownHook(ControlHook hook);
+  void SetRightUpHook(ControlHook hook);
+  void SetMouseLeaveHook(ControlHook hook);
+  void SetMouseEnterHook(ControlHook hook);
+  void SetFocusGainedHook(ControlHook hook);
+  void SetFocusLostHook(ControlHook hook);
+
+  // State for controls, the next layers and tests.
+  HWND Handle() const { return hwnd_; }
+  bool IsBusy() const { return busy_ > 0; }
+  bool IsLayered() const { return layerAlpha_ != -1; }
+  bool IsLiveControl(const Ex_Control* control) const;
+  Ex_Control* Focus() const { return focus_; }
+  Ex_Control* Hover() const { return hover_; }
+  Ex_Control* PressedControl() const { return pressedControl_; }
+  bool Pressed() const { return pressed_ != 0; }
+  Ex_Control* KeyboardFocus() const { return keyboardFocus_; }
+  Ex_Control* FirstControl() const { return firstControl_; }
+  Ex_Control* LastControl() const { return lastControl_; }
+  int CaptionFlags() const { return captionFlags_; }
+  Gdiplus::GpBitmap* SkinImage() const { return skinImage_.get(); }
+  COLORREF ThemeColour() const { return themeColour_; }
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  const DibSurface& BackBuffer() const { return backBuffer_; }
+  HWND TooltipWindow() const { return tooltip_; }
+  Ex_PaintQueue& PaintQueue() { return paintQueue_; }
+  // Recomposes `rect` from the skin and the controls' bitmaps; while the
+  // window is busy the area is kept and recomposed when busy ends.
+  void ComposeArea(const RectF& rect, bool present);
+  // Saves the back buffer as a PNG file (for looking at it).
+  bool SaveBackBuffer(const std::wstring& path) const;
+
+ private:
+  friend class Ex_Control;
+  friend bool PaintBegin(Ex_Control*, PaintContext&, std::optional<RectF>, bool);
+  friend void PaintEnd(Ex_Control*, PaintContext&);
+
+  struct ControlMessageRecord {
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+  };
+  struct Mnemonic {
+    Ex_Control* control;
+    int code;
+  };
+
+  static LRESULT CALLBACK FrameWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT DefaultHandling(UINT message, WPARAM wParam, LPARAM lParam);
+  void Detach();
+  void BeginBusy() { ++busy_; }
+  void EndBusy();
+  bool CreateBuffers();
+  GdiRegion FrameRegion(int inset, int corner) const;
+  void DrawShadow(Gdiplus::GpGraphics* graphics, const RectF& frame);
+  bool EnableBlur(const RECT& rect, int corner);
+  void ComposeAll(bool notify);
+  void ComposeControl(Ex_Control* control, const RectF& area);
+  void ComposeTransition(Ex_Control* control, const RectF& area);
+  void RegisterControl(Ex_Control* control);
+  void UnregisterControl(Ex_Control* control);
+  // Forgets every window reference to a control that is going away.
+  void ForgetControl(Ex_Control* control);
+  ControlMessageRecord* IssueControlMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  RectF* IssueRedrawRequest(const RectF& rect);
+  void DiscardRecord(const void* record);
+  LRESULT OnControlMessage(WPARAM wParam, LPARAM lParam);
+  LRESULT OnQueueRedraw(WPARAM wParam, LPARAM lParam);
+  LRESULT OnBoundsChanged(WPARAM wParam, LPARAM lParam);
+  LRESULT OnSetCursor(WPARAM wParam, LPARAM lParam);
+  void OnActivate(WPARAM wParam, LPARAM lParam);
+  void OnMouseLeave(WPARAM wParam, LPARAM lParam);
+  void OnGetMinMaxInfo(MINMAXINFO* info);
+  LRESULT OnClose(WPARAM wParam, LPARAM lParam);
+  void OnPaint();
+  void AnnounceEntered(Ex_Control* entered, Ex_Control* previous, WPARAM wParam);
+  void ToggleMaximize();
+  void StartMoving();
+  void CallHook(const ControlHook& hook, Ex_Control* control, WPARAM wParam, LPARAM lParam);
+  Ex_Control* NextTabStop();
+  void PlayShowAnimation(int animation, int duration);
+  void PlayCloseAnimation();
+  // Handles the thread's pending messages; false when the window went away
+  // meanwhile (or the program is quitting), so an animation must stop.
+  bool PumpAndCheck();
+  void UpdateLayered(HDC source);
+  void BlurFollowingWipe(int effect, int offset);
+
+  HWND hwnd_ = nullptr;
+  Ex_Window* reference_ = nullptr;
+  WNDPROC previousProc_ = nullptr;
+  Ex_Control* focus_ = nullptr;
+  Ex_Control* hover_ = nullptr;
+  Ex_Control* pressedControl_ = nullptr;
+  int pressed_ = 0;
+  int busy_ = 0;
+  WindowDc windowDc_;
+  DibSurface backBuffer_;
+  DibSurface background_;
+  HWND skinSource_ = nullptr;
+  GdiplusBitmap skinImage_;
+  COLORREF themeColour_;
+  Ex_Control* firstControl_ = nullptr;
+  Ex_Control* lastControl_ = nullptr;
+  int captionFlags_ = 0;
+  HWND tooltip_ = nullptr;
+  int cornerStyle_ = 7;
+  int layerAlpha_ = -1;
+  int skinLayout_ = 0;
+  COLORREF shadowColour_ = 0;
+  int resizable_ = 0;
+  int dragMove_ = 1;
+  int fadeSkinEdges_ = 1;
+  int closeAnimation_ = 0;
+  int width_ = 0;
+  int height_ = 0;
+  GdiplusRegion controlClip_;
+  Ex_Control* keyboardFocus_ = nullptr;
+  int blurBehind_ = 0;
+  HCURSOR defaultCursor_ = nullptr;
+  RECT nineGrid_{};
+  DibSurface fadeSurface_;
+  int fadeAlpha_ = 0;
+  int mouseTracking_ = 0;
+  std::vector<Mnemonic> mnemonics_;
+  Ex_PaintQueue paintQueue_;
+  TTTOOLINFOW tooltipRecord_{};
+  std::wstring tooltipText_;
+  BackgroundPaintHook backgroundPaintHook_;
+  MessageHook messageHook_;
+  ResizeHook resizeHook_;
+  ControlHook mouseDownHook_, mouseUpHook_, clickHook_, doubleClickHook_, rightDownHook_,
+      rightUpHook_, mouseLeaveHook_, mouseEnterHook_, focusGainedHook_, focusLostHook_;
+
+  // Live controls and the records handed out by address.
+  std::unordered_set<const Ex_Control*> controls_;
+  IssuedRecords<ControlMessageRecord> controlMessages_;
+  IssuedRecords<RectF> redrawRequests_;
+  // Areas whose recomposition fell into a busy time.
+  std::vector<RectF> deferredAreas_;
+  // Animations pump messages: a close arriving then waits for their end.
+  bool animating_ = false;
+  bool closePending_ = false;
+  bool closing_ = false;
+};
+
+// Topmost control at (x, y), trying `first` and its previous siblings (and
+// their children); null when none is visible, enabled and under the point.
+Ex_Control* HitTest(Ex_Control* first, float x, float y);
+// The message loop of a modal framework window: runs while it exists; keyboard
+// and mouse messages for other windows are dropped.
+void RunModalLoop(HWND window);
+bool MakeTopmost(HWND window);

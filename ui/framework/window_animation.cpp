@@ -1,0 +1,267 @@
+#include "ui/framework/window.h"
+
+#include <algorithm>
+
+namespace {
+
+void Blend(HDC target, int x, int y, int width, int height, HDC source, int sx, int sy,
+           int sourceWidth, int sourceHeight, int alpha, bool perPixelAlpha) {
+  if (width <= 0 || height <= 0 || sourceWidth <= 0 || sourceHeight <= 0 || alpha <= 0) return;
+  const BLENDFUNCTION blend{AC_SRC_OVER, 0, static_cast<BYTE>(std::min(alpha, 255)),
+                            static_cast<BYTE>(perPixelAlpha ? AC_SRC_ALPHA : 0)};
+  GdiAlphaBlend(target, x, y, width, height, source, sx, sy, sourceWidth, sourceHeight, blend);
+}
+
+// The same area of `source` onto `target`.
+void BlendArea(HDC target, HDC source, int x, int y, int width, int height, int alpha) {
+  Blend(target, x, y, width, height, source, x, y, width, height, alpha, true);
+}
+
+}  // namespace
+
+bool Ex_Window::PumpAndCheck() {
+  MSG message{};
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    if (message.message == WM_QUIT) {
+      // The program's own loop must still see the quit; the animation stops.
+      PostQuitMessage(static_cast<int>(message.wParam));
+      return false;
+    }
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+  return hwnd_ != nullptr;
+}
+
+BOOL Ex_Window::Show(int animation, int duration) {
+  if (!hwnd_) return FALSE;
+  HWND window = hwnd_;
+  PumpAndCheck();
+  if (!hwnd_ || hwnd_ != window) return FALSE;
+  if (animation == 0) {
+    if (blurBehind_) EnableBlur(RECT{6, 6, width_ - 5, height_ - 5}, 6);
+    return ShowWindow(hwnd_, SW_SHOWNORMAL);
+  }
+  PlayShowAnimation(animation, duration);
+  if (!hwnd_) return FALSE;
+  Present();
+  const BOOL result = RedrawWindow(hwnd_, nullptr, nullptr,
+                                   RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  if (closePending_) {
+    closePending_ = false;
+    PostMessageW(hwnd_, WM_CLOSE, 0, 0);
+  }
+  return result;
+}
+
+void Ex_Window::PlayShowAnimation(int type, int duration) {
+  const LONG_PTR exStyle = GetWindowLongPtrW(hwnd_, GWL_EXSTYLE);
+  const bool addedLayer = !(exStyle & WS_EX_LAYERED);
+  if (addedLayer) {
+    SetWindowLongPtrW(hwnd_, GWL_EXSTYLE, exStyle | WS_EX_LAYERED);
+    if (cornerStyle_ != 1) {
+      GdiRegion region = FrameRegion(IsZoomed(hwnd_) ? 5 : 6, 5);
+      if (SetWindowRgn(hwnd_, region.get(), TRUE)) region.release();
+    }
+  }
+  BeginBusy();
+  animating_ = true;
+  DibSurface surface;
+  surface.Create(windowDc_.get(), width_, height_);
+  UpdateLayered(surface.Dc());
+  ShowWindow(hwnd_, SW_SHOWNORMAL);
+  if (blurBehind_) EnableBlur(RECT{0, 0, 0, 0}, 6);
+  backBuffer_.Sync();
+  HDC back = backBuffer_.Dc();
+  const int w = width_, h = height_;
+  const int pause = std::max(duration / 10, 0);
+  bool attached = true;
+  for (int i = 1; i <= 10 && attached; ++i) {
+    const int alpha = 25 * (i - 1);
+    // Cleared to fully transparent for every type: a transparent white
+    // would add white where the back buffer is transparent.
+    surface.Fill(0);
+    HDC target = surface.Dc();
+    if (type == 1) {
+      BlendArea(target, back, 0, 0, w, h, alpha);
+    } else if (type == 7) {
+      const int sx = (10 - i) * static_cast<int>(w * 0.1 / 10);
+      const int sy = (10 - i) * static_cast<int>(h * 0.1 / 10);
+      Blend(target, sx, sy, w - 2 * sx, h - 2 * sy, back, 0, 0, w, h, alpha, true);
+    } else if (type == 3 || type == 4) {
+      const int e = (w / 10) * (i - 1);
+      const bool fromLeft = type == 3;
+      BlendArea(target, back, fromLeft ? 0 : w - e, 0, e, h, alpha);
+      for (int k = 1; k <= 100; ++k) {
+        const int x = fromLeft ? e + k - 1 : w - e - k;
+        if (x < 0 || x >= w) break;
+        BlendArea(target, back, x, 0, 1, h, static_cast<int>(alpha / 100.0 * (101 - k)));
+      }
+    } else {
+      const int e = (h / 10) * (i - 1);
+      const bool fromTop = type == 5;
+      BlendArea(target, back, 0, fromTop ? 0 : h - e, w, e, alpha);
+      for (int k = 1; k <= 100; ++k) {
+        const int y = fromTop ? e + k - 1 : h - e - k;
+        if (y < 0 || y >= h) break;
+        BlendArea(target, back, 0, y, w, 1, static_cast<int>(alpha / 100.0 * (101 - k)));
+      }
+    }
+    GdiFlush();
+    UpdateLayered(surface.Dc());
+    Sleep(static_cast<DWORD>(type == 7 ? 11 - i : pause));
+    attached = PumpAndCheck();
+  }
+  if (!hwnd_) return;
+  surface.Fill(0);
+  BlendArea(surface.Dc(), back, 0, 0, w, h, 255);
+  GdiFlush();
+  UpdateLayered(surface.Dc());
+  if (blurBehind_) EnableBlur(RECT{6, 6, w - 5, h - 5}, 6);
+  if (addedLayer)
+    SetWindowLongPtrW(
+        hwnd_, GWL_EXSTYLE,
+        GetWindowLongPtrW(hwnd_, GWL_EXSTYLE) & ~static_cast<LONG_PTR>(WS_EX_LAYERED));
+  animating_ = false;
+  EndBusy();
+}
+
+void CALLBACK Ex_Window::FadeInTick(HWND window, UINT, UINT_PTR identifier, DWORD) {
+  Ex_Window* object = FromHandle(window);
+  if (!object || identifier != reinterpret_cast<UINT_PTR>(object)) {
+    KillTimer(window, identifier);
+    return;
+  }
+  object->fadeAlpha_ = std::min(object->fadeAlpha_ + 51, 255);
+  const int w = object->width_, h = object->height_;
+  object->backBuffer_.Sync();
+  if (object->IsLayered()) {
+    if (object->fadeSurface_.Valid()) {
+      object->UpdateLayered(object->fadeSurface_.Dc());
+      Blend(object->fadeSurface_.Dc(), 0, 0, w, h, object->backBuffer_.Dc(), 0, 0, w, h,
+            object->fadeAlpha_, false);
+    }
+  } else {
+    Blend(object->windowDc_.get(), 0, 0, w, h, object->backBuffer_.Dc(), 0, 0, w, h,
+          object->fadeAlpha_, false);
+  }
+  GdiFlush();
+  if (object->fadeAlpha_ < 255) return;
+  KillTimer(window, identifier);
+  object->fadeSurface_.Release();
+  if (object->IsLayered()) object->Present();
+  object->EndBusy();
+}
+
+LRESULT Ex_Window::OnClose(WPARAM wParam, LPARAM lParam) {
+  if (closing_) return 0;
+  if (animating_) {
+    // Handled when the running animation ends.
+    closePending_ = true;
+    return 0;
+  }
+  closing_ = true;
+  PlayCloseAnimation();
+  if (!hwnd_) return 0;
+  ShowWindow(hwnd_, SW_HIDE);
+  return DefaultHandling(WM_CLOSE, wParam, lParam);
+}
+
+void Ex_Window::BlurFollowingWipe(int effect, int o) {
+  const int w = width_, h = height_;
+  RECT area{6, 6, w - 5, h - 5};
+  if (effect == 3) {
+    area.left = std::min(w - 5, o + 100);
+  } else if (effect == 4) {
+    area.right = w - o - 100 > 5 ? w - o - 100 : 6;
+  } else if (effect == 5) {
+    area.top = o + 100;
+  } else {
+    area.bottom = h - o - 100 > 5 ? h - o - 100 : 6;
+  }
+  EnableBlur(area, 6);
+}
+
+void Ex_Window::PlayCloseAnimation() {
+  const int effect = closeAnimation_;
+  if (effect == 0 || !hwnd_) return;
+  BeginBusy();
+  animating_ = true;
+  SetWindowLongPtrW(hwnd_, GWL_EXSTYLE, GetWindowLongPtrW(hwnd_, GWL_EXSTYLE) | WS_EX_LAYERED);
+  const int w = width_, h = height_;
+  DibSurface surface;
+  surface.Create(windowDc_.get(), w, h);
+  backBuffer_.Sync();
+  HDC back = backBuffer_.Dc();
+  BitBlt(surface.Dc(), 0, 0, w, h, back, 0, 0, SRCCOPY);
+  GdiFlush();
+  UpdateLayered(surface.Dc());
+  const int frames = effect == 2 ? 20 : 15;
+  bool attached = true;
+  for (int i = 1; i <= frames && attached; ++i) {
+    surface.Fill(0);
+    HDC target = surface.Dc();
+    int pause = 8;
+    const int alpha = 255 - 17 * i;
+    switch (effect) {
+      case 1:
+        BlendArea(target, back, 0, 0, w, h, alpha);
+        pause = 10;
+        break;
+      case 2: {
+        const int fading = 255 - 12 * i;
+        if (i <= 3) {
+          const int grow = static_cast<int>(0.75 * i);
+          Blend(target, -grow, -grow, w + static_cast<int>(1.5 * i), h + static_cast<int>(1.5 * i),
+                back, 0, 0, w, h, fading, true);
+        } else {
+          const int g = 2 * (i - 3);
+          Blend(target, g / 2 - 5, g / 2 - 5, w + 10 - g, h + 10 - g, back, 0, 0, w, h, fading,
+                true);
+        }
+        pause = std::max(16 - i, 10);
+        break;
+      }
+      case 7: {
+        const int sx = static_cast<int>(w * 0.1 / 15) * (i - 1);
+        const int sy = static_cast<int>(h * 0.1 / 15) * (i - 1);
+        Blend(target, sx, sy, w - 2 * sx, h - 2 * sy, back, 0, 0, w, h, alpha, true);
+        pause = std::max(13 - i, 1);
+        break;
+      }
+      case 3:
+      case 4: {
+        const int o = i * (w / 15);
+        const int left = effect == 3 ? o : 0, right = effect == 3 ? w : w - o;
+        // Columns within 100 pixels of the wiped edge fade out.
+        for (int x = left; x < right; ++x) {
+          const int distance = effect == 3 ? x - o : (w - o) - x;
+          const int a = distance > 100 ? alpha : static_cast<int>(alpha / 100.0 * distance);
+          BlendArea(target, back, x, 0, 1, h, a);
+        }
+        if (blurBehind_) BlurFollowingWipe(effect, o);
+        break;
+      }
+      default: {
+        const int o = i * (h / 15);
+        const int top = effect == 5 ? o : 0, bottom = effect == 5 ? h : h - o;
+        for (int y = top; y < bottom; ++y) {
+          const int distance = effect == 5 ? y - o : (h - o) - y;
+          const int a = distance > 100 ? alpha : static_cast<int>(alpha / 100.0 * distance);
+          BlendArea(target, back, 0, y, w, 1, a);
+        }
+        if (blurBehind_) BlurFollowingWipe(effect, o);
+        break;
+      }
+    }
+    GdiFlush();
+    UpdateLayered(surface.Dc());
+    Sleep(static_cast<DWORD>(pause));
+    attached = PumpAndCheck();
+  }
+  if (!hwnd_) return;
+  surface.Fill(0);
+  UpdateLayered(surface.Dc());
+  animating_ = false;
+  EndBusy();
+}

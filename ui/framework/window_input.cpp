@@ -1,0 +1,495 @@
+#include "ui/framework/window.h"
+
+#include <windowsx.h>
+
+#include <cctype>
+
+#include "net/code_page.h"
+
+namespace {
+
+constexpr float kHitTolerance = 1e-7f;
+
+int KindOf(Ex_Control* control) {
+  return control ? control->Kind() : 0;
+}
+
+bool SameCharacter(int a, int b) {
+  a &= 0xFF;
+  b &= 0xFF;
+  if (a < 0x80 && b < 0x80) return std::tolower(a) == std::tolower(b);
+  return a == b;
+}
+
+}  // namespace
+
+Ex_Control* HitTest(Ex_Control* first, float x, float y) {
+  for (Ex_Control* control = first; control; control = control->PreviousSibling()) {
+    if (control->Visible() != 1 || control->Disabled()) continue;
+    const RectF b = control->Bounds();
+    if (x - b.X >= -kHitTolerance && y - b.Y >= -kHitTolerance && x < b.X + b.Width &&
+        y < b.Y + b.Height) {
+      if (Ex_Control* child = HitTest(control->LastChild(), x, y)) return child;
+      return control;
+    }
+  }
+  return nullptr;
+}
+
+LRESULT Ex_Window::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (messageHook_) {
+    // A copy: the hook may replace itself.
+    MessageHook hook = messageHook_;
+    const LRESULT result = hook(hwnd_, message, wParam, lParam);
+    if (result != -1) return result;
+  }
+  switch (message) {
+    case WM_DESTROY: {
+      HWND window = hwnd_;
+      WNDPROC previous = previousProc_;
+      OnDestroy(window);
+      return CallWindowProcW(previous, window, message, wParam, lParam);
+    }
+    case WM_SIZE:
+      OnSize(hwnd_, static_cast<UINT>(wParam), lParam);
+      break;
+    case WM_ACTIVATE:
+      OnActivate(wParam, lParam);
+      break;
+    case WM_SETTEXT:
+      return CallWindowProcW(previousProc_, hwnd_, message, wParam, lParam);
+    case WM_PAINT:
+      OnPaint();
+      return 0;
+    case WM_CLOSE:
+      return OnClose(wParam, lParam);
+    case WM_SETCURSOR:
+      if (reinterpret_cast<HWND>(wParam) == hwnd_) return OnSetCursor(wParam, lParam);
+      break;
+    case WM_NCACTIVATE:
+      return 1;
+    case WM_GETMINMAXINFO:
+      OnGetMinMaxInfo(reinterpret_cast<MINMAXINFO*>(lParam));
+      return 0;
+    case WM_STYLECHANGED: {
+      const LONG_PTR style = GetWindowLongPtrW(hwnd_, GWL_STYLE);
+      if (style & (WS_DLGFRAME | WS_BORDER))
+        SetWindowLongPtrW(hwnd_, GWL_STYLE, style & ~(WS_DLGFRAME | WS_BORDER));
+      break;
+    }
+    case WM_NCCALCSIZE:
+      // The whole window is client area.
+      if (wParam) return 1;
+      break;
+    case WM_KEYDOWN:
+      OnKeyDown(message, wParam, lParam);
+      break;
+    case WM_KEYUP:
+    case WM_CHAR:
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP:
+    case WM_IME_COMPOSITION:
+    case WM_COMMAND:
+    case WM_MOUSEWHEEL:
+      DispatchToControl(focus_, message, wParam, lParam);
+      break;
+    case WM_SYSCHAR:
+      if (OnSysChar(message, wParam, lParam)) return 0;
+      break;
+    case WM_TIMER: {
+      // Only a control's own timers carry its reference; others (forged,
+      // stale, or the program's own) are not the controls' business.
+      Ex_Control* control = ControlFromParam(wParam);
+      if (IsLiveControl(control)) DispatchToControl(control, WM_TIMER, wParam, lParam);
+      break;
+    }
+    case WM_MOUSEMOVE:
+      if (!mouseTracking_) {
+        TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE, hwnd_, 0};
+        mouseTracking_ = TrackMouseEvent(&track) ? 1 : 0;
+      }
+      RouteMouse(message, wParam, lParam);
+      break;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+      RouteMouse(message, wParam, lParam);
+      break;
+    case WM_LBUTTONDBLCLK:
+      SendMessageW(hwnd_, WM_LBUTTONDOWN, kDoubleClickMark, lParam);
+      return 0;
+    case WM_MOUSELEAVE:
+      OnMouseLeave(wParam, lParam);
+      break;
+    case kMsgFocusGained: {
+      Ex_Control* control = ControlFromParam(lParam);
+      if (IsLiveControl(control)) SetFocusControl(control, false);
+      break;
+    }
+    case kMsgSetMnemonic: {
+      Ex_Control* control = ControlFromParam(wParam);
+      if (!IsLiveControl(control)) return 0;
+      return SetMnemonic(control, static_cast<int>(lParam));
+    }
+    case kMsgPresent:
+      if (IsLayered()) Present();
+      break;
+    case kMsgQueueRedraw:
+      return OnQueueRedraw(wParam, lParam);
+    case kMsgBoundsChanged:
+      return OnBoundsChanged(wParam, lParam);
+    case kMsgControlMessage:
+      return OnControlMessage(wParam, lParam);
+    default:
+      break;
+  }
+  return DefaultHandling(message, wParam, lParam);
+}
+
+LRESULT Ex_Window::DefaultHandling(UINT message, WPARAM wParam, LPARAM lParam) {
+  // Draining runs to its end on this thread, so there is nothing to wait for
+  // here: a message that arrives during a drain is simply handled.
+  if (!hwnd_) return 0;
+  return CallWindowProcW(previousProc_, hwnd_, message, wParam, lParam);
+}
+
+LRESULT Ex_Window::OnQueueRedraw(WPARAM wParam, LPARAM lParam) {
+  std::unique_ptr<RectF> rect = redrawRequests_.Take(reinterpret_cast<const void*>(lParam));
+  if (!rect) return 0;
+  const int kind = static_cast<int>(wParam);
+  QueueRedraw(*rect, kind);
+  if (kind == kRedrawNow) return 0;
+  return DefaultHandling(kMsgQueueRedraw, wParam, lParam);
+}
+
+LRESULT Ex_Window::OnBoundsChanged(WPARAM wParam, LPARAM lParam) {
+  Ex_Control* control = ControlFromParam(wParam);
+  if (!IsLiveControl(control)) return 0;
+  DispatchToControl(control, kMsgBoundsChanged, 0, 0);
+  if (lParam != 1 || !IsLiveControl(control)) return 1;
+  // A busy window keeps both areas and recomposes them when it is done.
+  ComposeArea(control->PreviousBounds(), true);
+  ComposeArea(control->Bounds(), true);
+  return 1;
+}
+
+LRESULT Ex_Window::OnControlMessage(WPARAM wParam, LPARAM lParam) {
+  std::unique_ptr<ControlMessageRecord> record =
+      controlMessages_.Take(reinterpret_cast<const void*>(lParam));
+  Ex_Control* control = ControlFromParam(wParam);
+  if (!record || !IsLiveControl(control)) return 0;
+  return DispatchToControl(control, record->message, record->wParam, record->lParam);
+}
+
+LRESULT Ex_Window::OnSetCursor(WPARAM, LPARAM) {
+  HCURSOR cursor = hover_ && hover_->Cursor() ? hover_->Cursor() : defaultCursor_;
+  SetCursor(cursor);
+  return 1;
+}
+
+void Ex_Window::OnActivate(WPARAM wParam, LPARAM lParam) {
+  if (LOWORD(wParam) != WA_INACTIVE) {
+    if (pressed_ && pressedControl_)
+      DispatchToControl(pressedControl_, kMsgFocusGained, wParam, lParam);
+    return;
+  }
+  DispatchToControl(hover_, kMsgMouseLeft, wParam, lParam);
+  if (pressed_ && pressedControl_) {
+    DispatchToControl(pressedControl_, kMsgFocusLost, wParam, lParam);
+    if (GetCapture() == hwnd_) ReleaseCapture();
+    pressed_ = 0;
+  }
+}
+
+void Ex_Window::OnMouseLeave(WPARAM wParam, LPARAM lParam) {
+  mouseTracking_ = 0;
+  if (GetCapture() == hwnd_) ReleaseCapture();
+  if (Ex_Control* left = hover_) {
+    DispatchToControl(left, kMsgMouseLeft, wParam, lParam);
+    CallHook(mouseLeaveHook_, left, 0, 0);
+    hover_ = nullptr;
+  }
+}
+
+void Ex_Window::OnGetMinMaxInfo(MINMAXINFO* info) {
+  if (!info) return;
+  const WorkArea area = GetWorkArea();
+  info->ptMaxSize = POINT{area.width + 14, area.height + 14};
+  info->ptMaxPosition = POINT{area.left - 7, area.top - 7};
+  // The window makes no caption buttons of its own, so the row holds none.
+  constexpr int kCaptionButtons = 0;
+  if (captionFlags_ != 0) {
+    info->ptMinTrackSize.x = kCaptionButtons * 28 + ((captionFlags_ & kCaptionClose) ? 11 : 0) + 36;
+    info->ptMinTrackSize.y = 38;
+  } else {
+    info->ptMinTrackSize.x = 21;
+    info->ptMinTrackSize.y = 20;
+  }
+}
+
+void Ex_Window::OnPaint() {
+  PAINTSTRUCT paint{};
+  HDC dc = BeginPaint(hwnd_, &paint);
+  if (dc && backBuffer_.Valid()) {
+    backBuffer_.Sync();
+    const RECT& r = paint.rcPaint;
+    BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, backBuffer_.Dc(), r.left, r.top,
+           SRCCOPY);
+  }
+  EndPaint(hwnd_, &paint);
+}
+
+void Ex_Window::CallHook(const ControlHook& hook, Ex_Control* control, WPARAM wParam,
+                         LPARAM lParam) {
+  if (!hook) return;
+  ControlHook copy = hook;
+  copy(hwnd_, control, wParam, lParam, KindOf(control));
+}
+
+void Ex_Window::AnnounceEntered(Ex_Control* entered, Ex_Control* previous, WPARAM wParam) {
+  DispatchToControl(entered, kMsgMouseEntered, wParam, ControlParam(previous));
+  CallHook(mouseEnterHook_, entered, wParam, ControlParam(previous));
+  if (entered && IsLiveControl(entered)) PointTooltip(entered);
+}
+
+void Ex_Window::RouteMouse(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (IsBusy() || ResizeBorderFilter(message, lParam)) return;
+  // Signed: with the capture held, a pointer left of or above the window is
+  // negative.
+  const float x = static_cast<float>(GET_X_LPARAM(lParam));
+  const float y = static_cast<float>(GET_Y_LPARAM(lParam));
+
+  if (pressed_ && pressedControl_) {
+    Ex_Control* presser = pressedControl_;
+    DispatchToControl(presser, message, ControlParam(presser), lParam);
+    if (message != WM_LBUTTONUP) return;
+    CallHook(mouseUpHook_, IsLiveControl(presser) ? presser : nullptr, wParam, lParam);
+    if (GetCapture() == hwnd_) ReleaseCapture();
+    Ex_Control* h = HitTest(lastControl_, x, y);
+    if (IsLiveControl(presser)) {
+      if (h == presser) {
+        DispatchToControl(presser, kMsgClick, ControlParam(presser), lParam);
+        CallHook(clickHook_, IsLiveControl(presser) ? presser : nullptr, ControlParam(presser),
+                 lParam);
+      } else if (presser->Visible()) {
+        DispatchToControl(presser, kMsgMouseLeft, wParam, ControlParam(h));
+        CallHook(mouseLeaveHook_, presser, wParam, ControlParam(h));
+        if (IsLiveControl(h) || !h) AnnounceEntered(h, presser, wParam);
+      }
+    }
+    pressed_ = 0;
+    pressedControl_ = nullptr;
+    hover_ = IsLiveControl(h) ? h : nullptr;
+    return;
+  }
+
+  Ex_Control* h = HitTest(lastControl_, x, y);
+  if (hover_ && hover_ != h && hover_->Visible()) {
+    Ex_Control* left = hover_;
+    DispatchToControl(left, kMsgMouseLeft, wParam, ControlParam(h));
+    CallHook(mouseLeaveHook_, left, wParam, ControlParam(h));
+  }
+  switch (message) {
+    case WM_LBUTTONDOWN: {
+      const bool doubleClick = wParam == kDoubleClickMark;
+      if (GetFocus() != hwnd_) SetFocus(hwnd_);
+      if (h) {
+        const bool takes = DispatchToControl(h, kMsgTakePress, 0, 0) != -1 || h->Focusable();
+        if (takes && IsLiveControl(h)) {
+          CallHook(mouseDownHook_, h, wParam, lParam);
+          pressed_ = 1;
+          pressedControl_ = h;
+          if (h->Focusable() && focus_ != h) {
+            Ex_Control* old = focus_;
+            focus_ = h;
+            keyboardFocus_ = nullptr;
+            DispatchToControl(old, kMsgFocusLost, wParam, ControlParam(h));
+            if (old) CallHook(focusLostHook_, old, wParam, ControlParam(h));
+            DispatchToControl(h, kMsgFocusGained, wParam, ControlParam(old));
+            CallHook(focusGainedHook_, h, wParam, ControlParam(old));
+          }
+          if (doubleClick) CallHook(doubleClickHook_, h, wParam, lParam);
+          SetCapture(hwnd_);
+        }
+        if (!pressed_ && dragMove_) StartMoving();
+      } else if (doubleClick) {
+        if (y < 30 && (captionFlags_ & kCaptionMaximize)) ToggleMaximize();
+      } else if (dragMove_) {
+        StartMoving();
+      }
+      break;
+    }
+    case WM_RBUTTONDOWN:
+      CallHook(rightDownHook_, h, wParam, lParam);
+      break;
+    case WM_RBUTTONUP:
+      CallHook(rightUpHook_, h, wParam, lParam);
+      break;
+    case WM_MOUSEMOVE:
+      if (h != hover_) AnnounceEntered(h, hover_, wParam);
+      break;
+    default:
+      break;
+  }
+  if (h && IsLiveControl(h)) DispatchToControl(h, message, wParam, lParam);
+  hover_ = IsLiveControl(h) ? h : nullptr;
+}
+
+void Ex_Window::ToggleMaximize() {
+  PostMessageW(hwnd_, WM_SYSCOMMAND, IsZoomed(hwnd_) ? SC_RESTORE : SC_MAXIMIZE, 0);
+}
+
+void Ex_Window::StartMoving() {
+  SendMessageW(hwnd_, WM_NCLBUTTONDOWN, HTCAPTION, 0);
+}
+
+bool Ex_Window::ResizeBorderFilter(UINT message, LPARAM lParam) {
+  if (!resizable_ || pressed_ || (message != WM_MOUSEMOVE && message != WM_LBUTTONDOWN) ||
+      IsZoomed(hwnd_))
+    return false;
+  const int x = GET_X_LPARAM(lParam), y = GET_Y_LPARAM(lParam);
+  const int w = width_, h = height_;
+  int zone = 0;
+  LPCWSTR cursor = nullptr;
+  if (y > 7 && y <= h - 10) {
+    if (x <= 7)
+      zone = 1, cursor = IDC_SIZEWE;
+    else if (x > w - 10)
+      zone = 2, cursor = IDC_SIZEWE;
+  } else if (y <= 7) {
+    if (x <= 9)
+      zone = 4, cursor = IDC_SIZENWSE;
+    else if (x > w - 10)
+      zone = 5, cursor = IDC_SIZENESW;
+    else
+      zone = 3, cursor = IDC_SIZENS;
+  } else {  // y > h − 10
+    if (x <= 9)
+      zone = 7, cursor = IDC_SIZENESW;
+    else if (x > w - 10)
+      zone = 8, cursor = IDC_SIZENWSE;
+    else
+      zone = 6, cursor = IDC_SIZENS;
+  }
+  if (!zone) return false;
+  SetCursor(LoadCursorW(nullptr, cursor));
+  if (Ex_Control* left = hover_) {
+    hover_ = nullptr;
+    DispatchToControl(left, kMsgMouseLeft, 0, 0);
+  }
+  if (message == WM_LBUTTONDOWN) SendMessageW(hwnd_, WM_SYSCOMMAND, SC_SIZE + zone, lParam);
+  return true;
+}
+
+LRESULT Ex_Window::OnKeyDown(UINT message, WPARAM wParam, LPARAM lParam) {
+  const LRESULT consumed = DispatchToControl(focus_, message, wParam, lParam);
+  if (consumed != -1 && focus_) return 0;
+  switch (wParam) {
+    case VK_TAB: {
+      Ex_Control* next = NextTabStop();
+      if (next && next != focus_) SetFocusControl(next, true);
+      return reinterpret_cast<LRESULT>(next);
+    }
+    case VK_RETURN:
+    case VK_SPACE: {
+      Ex_Control* control = focus_;
+      if (!control || !control->Visible() || control->Disabled()) return 0;
+      DispatchToControl(control, kMsgClick, 0, 0);
+      CallHook(clickHook_, IsLiveControl(control) ? control : nullptr, 0, 0);
+      return 0;
+    }
+    default:
+      return 0;
+  }
+}
+
+Ex_Control* Ex_Window::NextTabStop() {
+  Ex_Control* start = focus_ ? focus_ : firstControl_;
+  if (!start) return nullptr;
+  while (start->Parent()) start = start->Parent();
+  auto following = [this](Ex_Control* c) {
+    return c->NextSibling() ? c->NextSibling() : firstControl_;
+  };
+  Ex_Control* candidate = following(start);
+  for (Ex_Control* c = candidate;;) {
+    if (c->Visible() && c->Focusable() && c->Kind() != 1 && !c->Disabled()) return c;
+    c = following(c);
+    if (c == candidate) return nullptr;
+  }
+}
+
+int Ex_Window::OnSysChar(UINT message, WPARAM wParam, LPARAM lParam) {
+  DispatchToControl(focus_, message, wParam, lParam);
+  for (const Mnemonic& entry : std::vector<Mnemonic>(mnemonics_)) {
+    if (!SameCharacter(entry.code, static_cast<int>(wParam))) continue;
+    Ex_Control* control = entry.control;
+    if (!IsLiveControl(control) || !control->Visible() || control->Disabled()) continue;
+    DispatchToControl(control, kMsgClick, 0, 0);
+    CallHook(clickHook_, IsLiveControl(control) ? control : nullptr, wParam, lParam);
+    return 1;
+  }
+  return 0;
+}
+
+int Ex_Window::SetMnemonic(Ex_Control* control, int code) {
+  auto found = std::find_if(mnemonics_.begin(), mnemonics_.end(),
+                            [control](const Mnemonic& m) { return m.control == control; });
+  if (code == 0) {
+    if (found != mnemonics_.end()) mnemonics_.erase(found);
+  } else if (found != mnemonics_.end()) {
+    found->code = code;
+  } else {
+    mnemonics_.push_back(Mnemonic{control, code});
+  }
+  return 1;
+}
+
+void Ex_Window::SetFocusControl(Ex_Control* control, bool fromKeyboard) {
+  if (!IsLiveControl(control) || control->Disabled() || !control->Visible() ||
+      !control->Focusable() || control->Kind() == 1 || control == focus_)
+    return;
+  Ex_Control* old = focus_;
+  focus_ = control;
+  keyboardFocus_ = nullptr;
+  if (old) old->SendControlMessage(kMsgFocusLost, 0, ControlParam(control));
+  if (fromKeyboard) keyboardFocus_ = control;
+  if (IsLiveControl(control)) control->SendControlMessage(kMsgFocusGained, 0, ControlParam(old));
+}
+
+void Ex_Window::PointTooltip(Ex_Control* control, std::optional<Text> text) {
+  if (!control || !tooltip_) return;
+  SendMessageW(tooltip_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tooltipRecord_));
+  const Text shown = text ? *text : control->TooltipText();
+  if (shown.empty()) return;
+  tooltipText_ = ToWindowsWide(shown);
+  const RectF b = control->Bounds();
+  tooltipRecord_.rect = RECT{static_cast<LONG>(b.X), static_cast<LONG>(b.Y),
+                             static_cast<LONG>(b.X + b.Width), static_cast<LONG>(b.Y + b.Height)};
+  tooltipRecord_.lpszText = tooltipText_.data();
+  SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tooltipRecord_));
+  SendMessageW(tooltip_, TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&tooltipRecord_));
+  SendMessageW(tooltip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tooltipRecord_));
+}
+
+void RunModalLoop(HWND window) {
+  MSG message{};
+  while (IsWindow(window)) {
+    const BOOL got = GetMessageW(&message, nullptr, 0, 0);
+    if (got == 0) {
+      // The program's own loop must still see the quit.
+      PostQuitMessage(static_cast<int>(message.wParam));
+      return;
+    }
+    if (got == -1) return;
+    const bool input = (message.message >= WM_KEYFIRST && message.message <= WM_SYSDEADCHAR) ||
+                       (message.message >= WM_MOUSEFIRST && message.message <= WM_MOUSELAST);
+    if (message.hwnd != window && input) continue;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+}
+
+bool MakeTopmost(HWND window) {
+  return SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE) != FALSE;
+}
