@@ -128,6 +128,10 @@ std::int32_t JsonDocument::ParseBytes(std::span<const std::uint8_t> bytes, bool 
 
 std::int32_t JsonDocument::加入json字节集(std::span<const std::uint8_t> bytes,
                                           std::optional<bool> strict, bool namingMode) {
+  // A failed document was auto-completed once, when the error was found;
+  // closing again on every later call would make the table depend on how
+  // the input happened to be split.
+  if (errorCode_ != 0) return errorCode_;
   if (strict) strict_ = *strict;
   if (nodes_.empty()) namingMode_ = namingMode;
   ForgetLookups();

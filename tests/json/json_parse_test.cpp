@@ -176,6 +176,23 @@ TEST(JsonParse, ErrorStopsTheParseAndCloseAllCompletesWhatWasRead) {
   EXPECT_TRUE(document.IsComplete());
 }
 
+TEST(JsonParse, FailedDocumentIsNotClosedFurtherByLaterPieces) {
+  // The error's own call closes what it can; a member name left open then
+  // needs more closers than one pass gives, and later calls must not add them.
+  const std::string_view json = R"({"a":{"b":[10,}],"n":1})";
+  JsonDocument whole;
+  ASSERT_EQ(whole.ParseText(json, true), 41);
+  for (std::size_t split = 1; split < json.size(); ++split) {
+    JsonDocument pieces;
+    pieces.ParseText("", true);
+    pieces.AddJsonText(json.substr(0, split));
+    pieces.AddJsonText(json.substr(split));
+    pieces.AddJsonText("}");
+    EXPECT_EQ(NodeTable(pieces), NodeTable(whole)) << split;
+    EXPECT_EQ(pieces.IsComplete(), whole.IsComplete()) << split;
+  }
+}
+
 TEST(JsonParse, ValueErrorLeavesTheValueForCloseAll) {
   JsonDocument document;
   EXPECT_EQ(document.ParseText(R"({"a":1e5})", true), 61);
