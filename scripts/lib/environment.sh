@@ -30,7 +30,7 @@ zorvane_install_packages() {
   echo "Installing: ${missing[*]}"
   zorvane_as_root apt-get update -qq &&
     zorvane_as_root env DEBIAN_FRONTEND=noninteractive \
-      apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+      apt-get install -y -qq "${missing[@]}" >/dev/null
 }
 
 # Wine takes the ANSI code page (936) from a Chinese Unix locale.
