@@ -18,8 +18,10 @@ bool Differs(float a, float b) {
 
 }  // namespace
 
+// The class part is gone by now, so it is not told (message 2); classes
+// destroy themselves in their own destructors first.
 Ex_Control::~Ex_Control() {
-  Destroy();
+  Release(false);
 }
 
 Ex_Control* Ex_Control::Create(HWND parentWindow, const RectF& bounds, int kind, bool visible,
@@ -136,6 +138,10 @@ void Ex_Control::SetParent(Ex_Control* parent) {
 }
 
 void Ex_Control::Destroy() {
+  Release(true);
+}
+
+void Ex_Control::Release(bool tellClass) {
   if (!reference_ || !window_) return;
   Ex_Window* window = window_;
   HWND host = hostWindow_;
@@ -144,10 +150,10 @@ void Ex_Control::Destroy() {
   while (firstChild_) {
     Ex_Control* child = firstChild_;
     child->Destroy();
-    // A child that another thread of events left linked must not loop us.
+    // A child left linked (it was not created here) must not loop forever.
     if (firstChild_ == child) child->Unlink();
   }
-  HandleMessage(kMsgDestroying, 0, 0);
+  if (tellClass) HandleMessage(kMsgDestroying, 0, 0);
   KillTimer(host, reinterpret_cast<UINT_PTR>(this));
   KillTimer(host, reinterpret_cast<UINT_PTR>(this) + 1);
   window->ForgetControl(this);

@@ -121,6 +121,8 @@ class Ex_Control {
   Ex_Control* CreateOn(Ex_Window* window, HWND host, Ex_Control* parent, const RectF& bounds,
                        int kind, bool visible, bool focusable, HCURSOR cursor, int interval,
                        int frames, int effect);
+  // Destroy; the class hears of it (message 2) only when `tellClass`.
+  void Release(bool tellClass);
   bool MakeBitmap(int width, int height);
   void LinkLast(Ex_Control* parent);
   void LinkFirst(Ex_Control* parent);

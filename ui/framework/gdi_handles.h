@@ -45,11 +45,11 @@ struct ComReleaser {
 template <typename Interface>
 using ComPtr = std::unique_ptr<Interface, ComReleaser>;
 
-// A DC obtained with GetDC, given back to its window.
+// A DC obtained with GetDC, given back to its window (null: the screen).
 class WindowDc {
  public:
   WindowDc() = default;
-  explicit WindowDc(HWND window) : window_(window), dc_(window ? GetDC(window) : nullptr) {}
+  explicit WindowDc(HWND window) : window_(window), dc_(GetDC(window)) {}
   WindowDc(const WindowDc&) = delete;
   WindowDc& operator=(const WindowDc&) = delete;
   WindowDc(WindowDc&& other) noexcept { *this = std::move(other); }

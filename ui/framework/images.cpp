@@ -101,10 +101,9 @@ GdiplusBitmap IconToBitmap(HICON icon) {
     request.bmiHeader.biBitCount = 32;
     request.bmiHeader.biCompression = BI_RGB;
     pixels.resize(static_cast<size_t>(width) * height);
-    HDC screen = GetDC(nullptr);
+    const WindowDc screen(nullptr);
     const int rows =
-        GetDIBits(screen, colour.get(), 0, height, pixels.data(), &request, DIB_RGB_COLORS);
-    ReleaseDC(nullptr, screen);
+        GetDIBits(screen.get(), colour.get(), 0, height, pixels.data(), &request, DIB_RGB_COLORS);
     const bool hasAlpha =
         rows == height && std::any_of(pixels.begin(), pixels.end(),
                                       [](std::uint32_t pixel) { return (pixel >> 24) != 0; });

@@ -100,12 +100,14 @@ int Ex_Picture::DelayOfFrame(int frame) const {
 }
 
 void Ex_Picture::Paint() {
-  if (currentFrame_ == 0) return;
-  if (Disabled()) {
+  // Without an image (none given, or undecodable) only the background and
+  // the border are painted.
+  const bool hasImage = currentFrame_ != 0;
+  if (hasImage && Disabled()) {
     ++currentFrame_;
     return;
   }
-  if (!animate_ || currentFrame_ > frameCount_) currentFrame_ = 1;
+  if (hasImage && (!animate_ || currentFrame_ > frameCount_)) currentFrame_ = 1;
   PaintContext context;
   if (!PaintBegin(this, context, std::nullopt, true)) return;
   GpGraphics* graphics = context.graphics;
@@ -144,6 +146,7 @@ void Ex_Picture::Paint() {
     DrawBorder(graphics, r, kBorderDashed);
   PaintEnd(this, context);
 
+  if (!hasImage) return;
   if (frameCount_ < 2) {
     ++currentFrame_;
     return;

@@ -62,10 +62,9 @@ COLORREF AverageColour(GpBitmap* image) {
   request.bmiHeader.biBitCount = 32;
   request.bmiHeader.biCompression = BI_RGB;
   std::vector<std::uint32_t> pixels(static_cast<size_t>(shape.bmWidth) * shape.bmHeight);
-  HDC screen = GetDC(nullptr);
+  const WindowDc screen(nullptr);
   const int rows =
-      GetDIBits(screen, handle, 0, shape.bmHeight, pixels.data(), &request, DIB_RGB_COLORS);
-  ReleaseDC(nullptr, screen);
+      GetDIBits(screen.get(), handle, 0, shape.bmHeight, pixels.data(), &request, DIB_RGB_COLORS);
   if (rows != shape.bmHeight) return 0;
   std::uint64_t red = 0, green = 0, blue = 0;
   for (std::uint32_t pixel : pixels) {
@@ -461,6 +460,7 @@ int Ex_Window::SetSkin(std::span<const std::uint8_t> image, std::optional<COLORR
 bool Ex_Window::EnableBlur(const RECT& rect, int corner) {
   if (OsMajorVersion() != 6 || cornerStyle_ == 1 || layerAlpha_ == -1) return false;
   HMODULE dwm = GetModuleHandleW(L"dwmapi.dll");
+  // Loaded on first use and kept: Windows before Vista have no dwmapi.dll.
   if (!dwm) dwm = LoadLibraryW(L"dwmapi.dll");
   if (!dwm) return false;
   using IsCompositionEnabled = HRESULT(WINAPI*)(BOOL*);
@@ -525,8 +525,13 @@ void Ex_Window::ComposeArea(const RectF& rect, bool present) {
 
 void Ex_Window::ComposeAll(bool notify) {
   const RectF whole(0, 0, static_cast<REAL>(width_), static_cast<REAL>(height_));
-  for (Ex_Control* control = firstControl_; control; control = control->next_) {
-    if (notify) DispatchToControl(control, kMsgSkinChanged, 0, 0);
+  if (notify) {
+    // A control may go away while it repaints for the new skin.
+    std::vector<Ex_Control*> controls;
+    for (Ex_Control* control = firstControl_; control; control = control->next_)
+      controls.push_back(control);
+    for (Ex_Control* control : controls)
+      if (IsLiveControl(control)) DispatchToControl(control, kMsgSkinChanged, 0, 0);
   }
   for (Ex_Control* control = firstControl_; control; control = control->next_) {
     if (control->visible_) ComposeControl(control, whole);

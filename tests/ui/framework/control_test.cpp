@@ -245,6 +245,25 @@ TEST_P(ControlTest, DestroyKillsTheControlsTimersAndForgetsIt) {
   EXPECT_TRUE(control.received.empty());
 }
 
+// A class that leaves its destruction to the base.
+class SilentControl : public Ex_Control {
+ public:
+  LRESULT HandleMessage(UINT, WPARAM, LPARAM) override { return -1; }
+};
+
+TEST_P(ControlTest, DestructionUnlinksAControlThatDoesNotDestroyItself) {
+  const Ex_Control* address = nullptr;
+  {
+    SilentControl control;
+    ASSERT_TRUE(control.Create(hwnd, RectF(0, 0, 10, 10), 2, true));
+    address = &control;
+    EXPECT_TRUE(window.IsLiveControl(address));
+  }
+  EXPECT_FALSE(window.IsLiveControl(address));
+  EXPECT_EQ(window.FirstControl(), nullptr);
+  Pump();
+}
+
 INSTANTIATE_TEST_SUITE_P(Windows, ControlTest, ::testing::Bool(), LayeredName);
 
 }  // namespace

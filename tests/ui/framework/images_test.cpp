@@ -187,7 +187,9 @@ TEST_P(PictureTest, UndecodableBytesPaintOnlyBackgroundAndBorder) {
                  0xFF000000);
   Pump();
   EXPECT_EQ(picture.CurrentFrame(), 0);
-  EXPECT_TRUE(PixelNear(Pixel(40, 35), ThemePixel(), 1));  // nothing painted without an image
+  EXPECT_TRUE(PixelNear(Pixel(40, 35), 0xFE00FE00, 2));  // the background
+  EXPECT_TRUE(PixelNear(Pixel(20, 35), 0xFF000000, 2));  // the border's left edge
+  EXPECT_FALSE(KillTimer(hwnd, reinterpret_cast<UINT_PTR>(&picture)));
 }
 
 TEST_P(PictureTest, IconPictureShowsTheIcon) {

@@ -89,6 +89,23 @@ TEST(Skin, PlainWindowGetsTheRoundedRegionInsetBySixPixels) {
   DestroyWindow(hwnd);
 }
 
+TEST(Skin, LayerAlphaAppliesToTheBackgroundButNotToControls) {
+  StartFramework();
+  HWND hwnd = CreateFrameWindow({.width = 200, .height = 150});
+  Ex_Window window;
+  ASSERT_TRUE(window.Attach(
+      hwnd, {.themeColour = RGB(255, 255, 255), .layerAlpha = 200, .dragMove = false}));
+  TestControl control(0xFEFE0000);
+  control.Create(hwnd, RectF(20, 20, 40, 30), 2, true);
+  Pump();
+  EXPECT_NEAR(AlphaOf(window.BackBuffer().Pixel(100, 100)), 200, 1);
+  EXPECT_NEAR(AlphaOf(window.BackBuffer().Pixel(40, 35)), 254, 1);
+  // With a skin image the whole skin is drawn at the layer alpha.
+  window.SetSkin(EncodedPng(0xFF00FF00), std::nullopt, 0);
+  EXPECT_NEAR(AlphaOf(window.BackBuffer().Pixel(100, 100)), 200, 2);
+  DestroyWindow(hwnd);
+}
+
 class SkinTest : public FrameWindowTest {};
 
 TEST_P(SkinTest, ThemeColourFillsTheFrameAndCornersStayTransparent) {
