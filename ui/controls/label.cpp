@@ -271,8 +271,8 @@ void Ex_Label::Paint() {
       textRect = RectF(std::trunc(inset.X), std::trunc(top), std::trunc(inset.Width), height);
     }
     AdjustTextRect(textRect);
-    DrawText(graphics, textRect, caption_, style_.Font(), colour, style_.Format(), textEffect_,
-             haloColour_);
+    DrawText(graphics, WithLineMargins(textRect, style_.Font(), style_.Format()), caption_,
+             style_.Font(), colour, style_.Format(), textEffect_, haloColour_);
     ResetClip(graphics);
     if (WindowObject() && WindowObject()->Focus() == this)
       DrawBorder(graphics, area, kBorderDashed);

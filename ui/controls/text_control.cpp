@@ -254,8 +254,8 @@ void Ex_TextControl::Paint(std::optional<int> state, bool clear) {
   const int ownFocus = PaintContent(context, s, textRect, iconRect);
   if (iconImage_) DrawImageNatural(graphics, iconImage_.get(), iconRect, false);
   if (!caption_.empty())
-    DrawText(graphics, textRect, caption_, style_.Font(), CaptionColour(), style_.Format(),
-             textEffect_, haloColour_);
+    DrawText(graphics, WithLineMargins(textRect, style_.Font(), style_.Format()), caption_,
+             style_.Font(), CaptionColour(), style_.Format(), textEffect_, haloColour_);
   ResetClip(graphics);
   if (!ownFocus && WindowObject() && WindowObject()->Focus() == this)
     DrawBorder(graphics, RectF(2, 2, area.Width - 4, area.Height - 5), kBorderDashed);

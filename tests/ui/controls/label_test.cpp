@@ -36,6 +36,18 @@ TEST_F(LabelTest, AOneLineCaptionIsPlacedByItsVerticalAlignment) {
   EXPECT_NEAR(centred.CentreY(), 30, 3);
 }
 
+TEST_F(LabelTest, ALineThatFitsShowsItsLastCharacter) {
+  // The main window's name caption: five characters in 67 pixels.
+  Ex_Label withColon, withoutColon;
+  withColon.Create(hwnd, 20, 45, 67, 23, "应用名称：", RedCaption());
+  withoutColon.Create(hwnd, 20, 80, 67, 23, "应用名称", RedCaption());
+  const PixelBox colon = Find(withColon, IsRed), plain = Find(withoutColon, IsRed);
+  ASSERT_FALSE(plain.Empty());
+  EXPECT_EQ(colon.left, plain.left);
+  EXPECT_GT(colon.right, plain.right);
+  EXPECT_LE(colon.right, 67 - 3);  // inside the inset area
+}
+
 TEST_F(LabelTest, AlignmentPlacesTheLineHorizontally) {
   Ex_Label label;
   label.Create(hwnd, 10, 10, 200, 30, "Hello", RedCaption());

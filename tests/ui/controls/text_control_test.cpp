@@ -299,6 +299,20 @@ TEST_F(TextControlTest, ThePressedStateMovesCaptionAndIconOnePixelRightAndDown) 
   EXPECT_EQ(pressedIcon.top, icon.top + 1);
 }
 
+TEST_F(TextControlTest, TheCaptionIsDrawnToItsLastCharacter) {
+  TextControlOptions options;
+  options.textColour = 0xFFFF0000;
+  FacelessControl one, two, longer;
+  one.Create(hwnd, 10, 10, 84, 30, "确", options);
+  two.Create(hwnd, 10, 50, 84, 30, "确定", options);
+  longer.Create(hwnd, 10, 90, 84, 30, "开始搜索", options);
+  const PixelBox first = Find(one, IsRed), both = Find(two, IsRed), four = Find(longer, IsRed);
+  // Captions are centred; the widths tell whether every character is there.
+  ASSERT_FALSE(first.Empty());
+  EXPECT_GT(both.Width(), first.Width() + 8);
+  EXPECT_GT(four.Width(), 3 * first.Width() + 6);
+}
+
 TEST_F(TextControlTest, IconLayoutsPlaceTheIconAroundTheCaption) {
   TextControlOptions options;
   options.textColour = 0xFFFF0000;
