@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "net/code_page.h"
+#include "ui/framework/caption_button.h"
 
 using namespace Gdiplus;
 using namespace Gdiplus::DllExports;
@@ -76,6 +77,7 @@ void StartFramework() {
   objects.osMajorVersion = ReadOsMajorVersion();
   objects.defaultFont = CreateDefaultFont().release();
   objects.defaultCursor = LoadCursorW(nullptr, IDC_ARROW);
+  PrepareCaptionButtonSkin();
   // Each window's tooltip is a common control.
   INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES};
   InitCommonControlsEx(&controls);

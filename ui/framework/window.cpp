@@ -5,10 +5,14 @@
 
 #include "net/code_page.h"
 #include "net/colour.h"
+#include "ui/controls/label.h"
+#include "ui/framework/caption_button.h"
 #include "ui/framework/drawing.h"
 #include "ui/framework/framework.h"
 #include "ui/framework/image_drawing.h"
 #include "ui/framework/images.h"
+#include "ui/framework/picture.h"
+#include "ui/framework/text_drawing.h"
 
 using namespace Gdiplus;
 using namespace Gdiplus::DllExports;
@@ -222,6 +226,11 @@ bool Ex_Window::Attach(HWND window, const AttachOptions& options) {
   previousProc_ = reinterpret_cast<WNDPROC>(
       SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&FrameWindowProc)));
 
+  BeginBusy();
+  CreateCaption();
+  // The skin composes everything next.
+  deferredAreas_.clear();
+  EndBusy();
   SetSkin(options.skinImage, options.themeColour, -1, false);
   if (layerAlpha_ != -1) Present();
 
@@ -239,6 +248,53 @@ bool Ex_Window::Attach(HWND window, const AttachOptions& options) {
   if (resizable_)
     SetWindowLongPtrW(window, GWL_STYLE, GetWindowLongPtrW(window, GWL_STYLE) | WS_THICKFRAME);
   return true;
+}
+
+void Ex_Window::CreateCaption() {
+  if (captionFlags_ & kCaptionIcon) {
+    auto icon = reinterpret_cast<HICON>(SendMessageW(hwnd_, WM_GETICON, ICON_SMALL, 0));
+    if (!icon) icon = reinterpret_cast<HICON>(GetClassLongPtrW(hwnd_, GCLP_HICONSM));
+    iconPicture_ = std::make_unique<Ex_Picture>();
+    iconPicture_->CreateFromIcon(hwnd_, 11, 11, 16, 16, icon);
+    iconPicture_->Focusable(0);
+  }
+  if (captionFlags_ & kCaptionTitle) {
+    LabelOptions options;
+    options.textColour = ColourToArgb(0xFFFFFF, 250);
+    options.autoContrast = true;
+    options.trimming = StringTrimmingEllipsisCharacter;
+    options.textEffect = kTextBlurredHalo;
+    titleLabel_ = std::make_unique<Ex_Label>();
+    // Its width comes from LayoutCaption.
+    titleLabel_->Create(hwnd_, 0, 9, 0, 18, Text(), options);
+    const int length = GetWindowTextLengthW(hwnd_);
+    std::wstring title(static_cast<size_t>(length) + 1, L'\0');
+    title.resize(static_cast<size_t>(GetWindowTextW(hwnd_, title.data(), length + 1)));
+    titleLabel_->CaptionWide(title);
+  }
+  for (int flag : {kCaptionClose, kCaptionMaximize, kCaptionMinimize, kCaptionMenu, kCaptionSkin,
+                   kCaptionFeedback, kCaptionSettings}) {
+    if (!(captionFlags_ & flag)) continue;
+    auto button = std::make_unique<Ex_CaptionButton>();
+    button->Create(hwnd_, 0, 7, Ex_CaptionButton::WidthOf(flag), Ex_CaptionButton::kHeight, flag);
+    captionButtons_.push_back(std::move(button));
+  }
+}
+
+void Ex_Window::LayoutCaption() {
+  if (captionFlags_ == 0) return;
+  // The close button is 39 wide while every step is 28: it reaches to
+  // width − 6 and the next button starts at its left edge.
+  int x = width_ - 5;
+  if (captionFlags_ & kCaptionClose) x -= 12;
+  for (const auto& button : captionButtons_) {
+    x -= 28;
+    button->SetBounds(static_cast<float>(x), 7, std::nullopt, std::nullopt, false);
+  }
+  if ((captionFlags_ & kCaptionTitle) && titleLabel_) {
+    const int left = (captionFlags_ & kCaptionIcon) ? 28 : 11;
+    titleLabel_->SetBounds(static_cast<float>(left), 10, static_cast<float>(x - left), 20, false);
+  }
 }
 
 bool Ex_Window::CreateBuffers() {
@@ -384,6 +440,7 @@ int Ex_Window::SetSkin(std::span<const std::uint8_t> image, std::optional<COLORR
     controlClip_.reset();
   }
   paintQueue_.Init(hwnd_, this);
+  LayoutCaption();
   ComposeAll(!noNotify);
   ResetClip(graphics);
   // Everything is composed: what was put off meanwhile is covered.
@@ -660,6 +717,10 @@ void Ex_Window::Detach() {
     control->Destroy();
     if (firstControl_ == control) control->Unlink();
   }
+  // Destroyed with the other controls above; only the objects remain.
+  captionButtons_.clear();
+  iconPicture_.reset();
+  titleLabel_.reset();
   controlClip_.reset();
   skinImage_.reset();
   if (pressed_ && GetCapture() == window) ReleaseCapture();

@@ -10,6 +10,7 @@
 // close animation and the nested message pumps.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -24,6 +25,10 @@
 #include "ui/framework/paint_queue.h"
 
 #include <commctrl.h>
+
+class Ex_CaptionButton;
+class Ex_Label;
+class Ex_Picture;
 
 enum CaptionFlag : int {
   kCaptionIcon = 1,
@@ -112,6 +117,9 @@ class Ex_Window {
   int SetSkin(std::span<const std::uint8_t> image = {},
               std::optional<COLORREF> themeColour = std::nullopt, int transition = -1,
               bool noNotify = false);
+  // Places the caption buttons right to left from the top-right corner and
+  // the title between the icon and the buttons.
+  void LayoutCaption();
   void SetShadowColour(COLORREF colour);
   void SetFocusControl(Ex_Control* control, bool fromKeyboard);
   // Puts the back buffer (or `rect` of it) on screen.
@@ -147,6 +155,12 @@ class Ex_Window {
   Ex_Control* FirstControl() const { return firstControl_; }
   Ex_Control* LastControl() const { return lastControl_; }
   int CaptionFlags() const { return captionFlags_; }
+  // The caption objects; null (or none) when the caption flags leave them out.
+  Ex_Label* TitleLabel() const { return titleLabel_.get(); }
+  Ex_Picture* IconPicture() const { return iconPicture_.get(); }
+  const std::vector<std::unique_ptr<Ex_CaptionButton>>& CaptionButtons() const {
+    return captionButtons_;
+  }
   Gdiplus::GpBitmap* SkinImage() const { return skinImage_.get(); }
   COLORREF ThemeColour() const { return themeColour_; }
   int Width() const { return width_; }
@@ -178,6 +192,8 @@ class Ex_Window {
   static LRESULT CALLBACK FrameWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT DefaultHandling(UINT message, WPARAM wParam, LPARAM lParam);
   void Detach();
+  // Creates the icon, the title and the caption buttons the flags ask for.
+  void CreateCaption();
   void BeginBusy() { ++busy_; }
   void EndBusy();
   bool CreateBuffers();
@@ -253,6 +269,9 @@ class Ex_Window {
   int fadeAlpha_ = 0;
   int mouseTracking_ = 0;
   std::vector<Mnemonic> mnemonics_;
+  std::vector<std::unique_ptr<Ex_CaptionButton>> captionButtons_;
+  std::unique_ptr<Ex_Picture> iconPicture_;
+  std::unique_ptr<Ex_Label> titleLabel_;
   Ex_PaintQueue paintQueue_;
   TTTOOLINFOW tooltipRecord_{};
   std::wstring tooltipText_;

@@ -2,9 +2,8 @@
 
 #include <windowsx.h>
 
-#include <cctype>
-
 #include "net/code_page.h"
+#include "ui/controls/label.h"
 
 namespace {
 
@@ -14,11 +13,18 @@ int KindOf(Ex_Control* control) {
   return control ? control->Kind() : 0;
 }
 
-bool SameCharacter(int a, int b) {
-  a &= 0xFF;
-  b &= 0xFF;
-  if (a < 0x80 && b < 0x80) return std::tolower(a) == std::tolower(b);
-  return a == b;
+wchar_t LowerCase(wchar_t character) {
+  // CharLowerW converts a single character passed in the pointer's low word.
+  return static_cast<wchar_t>(reinterpret_cast<ULONG_PTR>(
+      CharLowerW(reinterpret_cast<LPWSTR>(static_cast<ULONG_PTR>(character)))));
+}
+
+// Mnemonics are whole characters, letters in either case. Control characters
+// are no mnemonics, so keys that type nothing visible never match one.
+bool SameCharacter(int code, WPARAM character) {
+  if (code < 0x20 || code > 0xFFFF || character < 0x20 || character > 0xFFFF) return false;
+  if (static_cast<WPARAM>(code) == character) return true;
+  return LowerCase(static_cast<wchar_t>(code)) == LowerCase(static_cast<wchar_t>(character));
 }
 
 }  // namespace
@@ -56,8 +62,13 @@ LRESULT Ex_Window::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ACTIVATE:
       OnActivate(wParam, lParam);
       break;
-    case WM_SETTEXT:
-      return CallWindowProcW(previousProc_, hwnd_, message, wParam, lParam);
+    case WM_SETTEXT: {
+      const LRESULT result = CallWindowProcW(previousProc_, hwnd_, message, wParam, lParam);
+      // The drawn title follows the window text.
+      if (result == TRUE && (captionFlags_ & kCaptionTitle) && titleLabel_)
+        titleLabel_->CaptionWide(lParam ? reinterpret_cast<const wchar_t*>(lParam) : L"");
+      return result;
+    }
     case WM_PAINT:
       OnPaint();
       return 0;
@@ -217,10 +228,9 @@ void Ex_Window::OnGetMinMaxInfo(MINMAXINFO* info) {
   const WorkArea area = GetWorkArea();
   info->ptMaxSize = POINT{area.width + 14, area.height + 14};
   info->ptMaxPosition = POINT{area.left - 7, area.top - 7};
-  // The window makes no caption buttons of its own, so the row holds none.
-  constexpr int kCaptionButtons = 0;
   if (captionFlags_ != 0) {
-    info->ptMinTrackSize.x = kCaptionButtons * 28 + ((captionFlags_ & kCaptionClose) ? 11 : 0) + 36;
+    const int buttons = static_cast<int>(captionButtons_.size());
+    info->ptMinTrackSize.x = buttons * 28 + ((captionFlags_ & kCaptionClose) ? 11 : 0) + 36;
     info->ptMinTrackSize.y = 38;
   } else {
     info->ptMinTrackSize.x = 21;
@@ -311,6 +321,9 @@ void Ex_Window::RouteMouse(UINT message, WPARAM wParam, LPARAM lParam) {
           }
           if (doubleClick) CallHook(doubleClickHook_, h, wParam, lParam);
           SetCapture(hwnd_);
+        } else if (doubleClick && h == titleLabel_.get() && (captionFlags_ & kCaptionTitle) &&
+                   (captionFlags_ & kCaptionMaximize)) {
+          ToggleMaximize();
         }
         if (!pressed_ && dragMove_) StartMoving();
       } else if (doubleClick) {

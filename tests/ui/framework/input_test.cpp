@@ -103,17 +103,27 @@ TEST_P(InputTest, DoubleClickArrivesAsAMarkedPress) {
 }
 
 TEST_P(InputTest, DoubleClickNearTheTopOfEmptySpaceTogglesMaximize) {
+  // A window with a maximize button (at its top right), drag-move off.
+  HWND maximizable = CreateFrameWindow({.x = 50, .y = 50, .width = 200, .height = 150});
+  ASSERT_NE(maximizable, nullptr);
+  Ex_Window object;
+  AttachOptions options;
+  options.captionFlags = kCaptionMaximize;
+  options.layerAlpha = Layered() ? 255 : -1;
+  options.dragMove = false;
+  ASSERT_TRUE(object.Attach(maximizable, options));
   auto maximizeRequested = [&] {
     MSG message{};
     bool found = false;
-    while (PeekMessageW(&message, hwnd, WM_SYSCOMMAND, WM_SYSCOMMAND, PM_REMOVE))
+    while (PeekMessageW(&message, maximizable, WM_SYSCOMMAND, WM_SYSCOMMAND, PM_REMOVE))
       found = found || message.wParam == SC_MAXIMIZE;
     return found;
   };
-  SendMessageW(hwnd, WM_LBUTTONDBLCLK, MK_LBUTTON, Point(100, 50));
+  SendMessageW(maximizable, WM_LBUTTONDBLCLK, MK_LBUTTON, Point(100, 50));
   EXPECT_FALSE(maximizeRequested());
-  SendMessageW(hwnd, WM_LBUTTONDBLCLK, MK_LBUTTON, Point(100, 10));
+  SendMessageW(maximizable, WM_LBUTTONDBLCLK, MK_LBUTTON, Point(100, 10));
   EXPECT_TRUE(maximizeRequested());
+  DestroyWindow(maximizable);
 }
 
 TEST_P(InputTest, ControlsThatDoNotTakePressesLetThePressThrough) {

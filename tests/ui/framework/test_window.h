@@ -141,8 +141,9 @@ inline ::testing::AssertionResult PixelNear(std::uint32_t actual, std::uint32_t 
   return ::testing::AssertionSuccess();
 }
 
-// A framework window of 200 × 150 with a blue theme and drag-move off;
-// layered when the parameter is true.
+// A framework window of 200 × 150 with a blue theme, drag-move off and no
+// caption objects (so the tests' controls are the only ones); layered when
+// the parameter is true.
 class FrameWindowTest : public ::testing::TestWithParam<bool> {
  protected:
   static constexpr COLORREF kTheme = RGB(0, 0, 255);
@@ -153,6 +154,7 @@ class FrameWindowTest : public ::testing::TestWithParam<bool> {
     ASSERT_NE(hwnd, nullptr);
     AttachOptions options;
     options.themeColour = kTheme;
+    options.captionFlags = 0;
     options.layerAlpha = Layered() ? 255 : -1;
     options.dragMove = false;
     ASSERT_TRUE(window.Attach(hwnd, options));

@@ -169,7 +169,7 @@ TEST_P(SkinTest, MinMaxInfoComesFromTheWorkArea) {
   const WorkArea area = GetWorkArea();
   EXPECT_EQ(info.ptMaxSize.x, area.width + 14);
   EXPECT_EQ(info.ptMaxPosition.y, area.top - 7);
-  EXPECT_EQ(info.ptMinTrackSize.x, 11 + 36);
+  EXPECT_EQ(info.ptMinTrackSize.x, 36);  // no caption buttons
   EXPECT_EQ(info.ptMinTrackSize.y, 38);
 }
 

@@ -1,0 +1,5 @@
+#include "ui/controls/button.h"
+
+Ex_Button::~Ex_Button() {
+  Destroy();
+}
