@@ -85,6 +85,25 @@ TEST(HttpSession, ReturnsCookiesToTheHostThatSetThem) {
   EXPECT_EQ(jar.GetCookies("localhost"), "");
 }
 
+TEST(HttpSession, ARedirectToAnotherHostKeepsEachHostsCookies) {
+  const Text otherHost = "http://localhost:" + fake_service::HostAndPort().substr(10);
+  CookieJar jar;
+  HttpSession session(jar);
+  ASSERT_TRUE(Exchange(session, RespondAddress("cross-set", {"Set-Cookie: sid=abc"})));
+  ASSERT_EQ(session.GetCookies(), "sid=abc");
+
+  // The other host answers the redirected request and sets a cookie of its
+  // own: it must not see this host's cookie, and its cookie is its own.
+  const Text target =
+      otherHost + "/respond?case=cross-target&header=" + QueryValue("Set-Cookie: theirs=1");
+  ASSERT_TRUE(
+      Exchange(session, RespondAddress("cross-redirect", {"Location: " + target}, "&status=302")));
+  EXPECT_EQ(session.GetStatusCode(), 200u);
+  EXPECT_FALSE(OnlyRequest("case=cross-target").HasHeader("Cookie"));
+  EXPECT_EQ(jar.GetCookies("127.0.0.1"), "sid=abc");
+  EXPECT_EQ(jar.GetCookies("localhost"), "theirs=1");
+}
+
 TEST(HttpSession, ACookieLineWithoutAttributesInjectsNoHeaders) {
   CookieJar jar;
   HttpSession session(jar);
