@@ -250,12 +250,17 @@ void CALLBACK HttpSession::OnStatus(HINTERNET, DWORD_PTR context, DWORD status, 
 }
 
 void HttpSession::OnRedirect(const wchar_t* newAddress) {
-  const std::optional<WinHttpAddress> target = CrackAddress(std::wstring_view(newAddress));
-  const Text targetHost = target ? FromWindowsWide(target->host, kCodePageGbk) : Text();
+  // The new address may come as the Location was written, relative: a path
+  // stays on this host, "//host/path" keeps only the scheme.
+  std::wstring address(newAddress);
+  if (address.starts_with(L"//")) address.insert(0, answerSecure_ ? L"https:" : L"http:");
+  const std::optional<WinHttpAddress> target = CrackAddress(std::wstring_view(address));
+  if (!target) return;
+  const Text targetHost = FromWindowsWide(target->host, kCodePageGbk);
   if (targetHost == answerHost_) return;
   // Cookies are only ever sent to the host that set them.
   answerHost_ = targetHost;
-  answerSecure_ = target && target->secure;
+  answerSecure_ = target->secure;
   RemoveHeader("Cookie");
   SetHeader("Cookie", cookies_.GetCookies(answerHost_));
 }

@@ -104,6 +104,27 @@ TEST(HttpSession, ARedirectToAnotherHostKeepsEachHostsCookies) {
   EXPECT_EQ(jar.GetCookies("localhost"), "theirs=1");
 }
 
+TEST(HttpSession, ARedirectWithinTheHostKeepsItsCookies) {
+  struct Case {
+    const char* marker;
+    Text location;
+    const char* cookie;  // what the redirected request carries
+  };
+  const std::vector<Case> cases = {
+      {"relative-path", "/echo?case=relative-path", "sid=abc"},
+      {"absolute-same", Address("/echo?case=absolute-same"), "sid=abc"},
+  };
+  for (const Case& c : cases) {
+    CookieJar jar;
+    HttpSession session(jar);
+    ASSERT_TRUE(Exchange(session, RespondAddress("within-set", {"Set-Cookie: sid=abc"})));
+    ASSERT_TRUE(Exchange(
+        session, RespondAddress("within-redirect", {"Location: " + c.location}, "&status=302")));
+    EXPECT_EQ(session.GetStatusCode(), 200u) << c.marker;
+    EXPECT_EQ(OnlyRequest("case=" + Text(c.marker)).Header("Cookie"), c.cookie) << c.marker;
+  }
+}
+
 TEST(HttpSession, ACookieLineWithoutAttributesInjectsNoHeaders) {
   CookieJar jar;
   HttpSession session(jar);
