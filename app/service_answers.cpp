@@ -59,6 +59,9 @@ SearchAnswer ReadSearchAnswer(std::string_view answerFilePath, bool hidePaid) {
   document.ParseBytes(bytes);
   RemoveFile(answerFilePath);
 
+  // An answer that stops inside its JSON was cut short on the way; its
+  // unfinished array counts nothing, and that is no empty result.
+  if (!document.IsComplete()) return answer;
   const std::optional<std::int32_t> count = ArrayLength(document, "results");
   if (!count) return answer;
   answer.succeeded = true;

@@ -25,8 +25,9 @@ struct SearchAnswer {
   std::int32_t count = 0;
   // The apps the hide-paid option keeps, in answer order.
   std::vector<SearchResult> rows;
-  // The answer held a "results" array. Without one (no answer, an error
-  // page, another JSON shape) the search failed, whatever answerText holds.
+  // The answer was whole JSON holding a "results" array. Without one (no
+  // answer, an answer cut short, an error page, another JSON shape) the
+  // search failed, whatever answerText holds.
   bool succeeded = false;
 };
 

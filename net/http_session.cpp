@@ -221,8 +221,15 @@ bool HttpSession::Send(std::string_view body, bool pushToSystem) {
   const auto length = static_cast<DWORD>(body.size());
   if (length > 0) SetHeader("Content-Length", std::to_string(length));
   void* data = length > 0 ? const_cast<char*>(body.data()) : WINHTTP_NO_REQUEST_DATA;
+  answerHost_ = host_;
+  answerSecure_ = secure_;
+  // WinHTTP sends the added headers, the Cookie line among them, again to
+  // wherever a redirect leads; OnRedirect sees every redirect first. In
+  // synchronous mode the callback runs on this thread, inside these calls.
+  WinHttpSetStatusCallback(request_.get(), &HttpSession::OnStatus, WINHTTP_CALLBACK_FLAG_REDIRECT,
+                           0);
   if (!WinHttpSendRequest(request_.get(), WINHTTP_NO_ADDITIONAL_HEADERS, 0, data, length, length,
-                          0) ||
+                          reinterpret_cast<DWORD_PTR>(this)) ||
       !WinHttpReceiveResponse(request_.get(), nullptr)) {
     return false;
   }
@@ -231,9 +238,31 @@ bool HttpSession::Send(std::string_view body, bool pushToSystem) {
   responseHeaders_ = *headers;
   statusCode_ = QueryStatusCode(request_.get());
 
-  cookies_.StoreFromHeaders(host_, responseHeaders_);
-  if (pushToSystem) cookies_.PushToSystem(host_, secure_);
+  cookies_.StoreFromHeaders(answerHost_, responseHeaders_);
+  if (pushToSystem) cookies_.PushToSystem(answerHost_, answerSecure_);
   return !responseHeaders_.empty();
+}
+
+void CALLBACK HttpSession::OnStatus(HINTERNET, DWORD_PTR context, DWORD status, void* information,
+                                    DWORD) {
+  if (status != WINHTTP_CALLBACK_STATUS_REDIRECT || context == 0 || information == nullptr) return;
+  reinterpret_cast<HttpSession*>(context)->OnRedirect(static_cast<const wchar_t*>(information));
+}
+
+void HttpSession::OnRedirect(const wchar_t* newAddress) {
+  // The new address may come as the Location was written, relative: a path
+  // stays on this host, "//host/path" keeps only the scheme.
+  std::wstring address(newAddress);
+  if (address.starts_with(L"//")) address.insert(0, answerSecure_ ? L"https:" : L"http:");
+  const std::optional<WinHttpAddress> target = CrackAddress(std::wstring_view(address));
+  if (!target) return;
+  const Text targetHost = FromWindowsWide(target->host, kCodePageGbk);
+  if (targetHost == answerHost_) return;
+  // Cookies are only ever sent to the host that set them.
+  answerHost_ = targetHost;
+  answerSecure_ = target->secure;
+  RemoveHeader("Cookie");
+  SetHeader("Cookie", cookies_.GetCookies(answerHost_));
 }
 
 Text HttpSession::ReadResponseText() {

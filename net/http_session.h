@@ -96,6 +96,9 @@ class HttpSession {
 
   // Sends the request with `body` (GBK text; empty for none) and receives
   // the answer's headers; true when headers arrived, whatever the status.
+  // The cookies of the answer are kept for the host that sent it, which a
+  // redirect may have changed; a redirect to another host takes that host's
+  // cookies along instead of this one's.
   bool Send(std::string_view body = {}, bool pushToSystem = false);
 
   // The whole body as GBK text, converted from UTF-8 when the headers or
@@ -122,6 +125,9 @@ class HttpSession {
   void ApplyRequestSettings(std::optional<std::uint32_t> timeoutMs,
                             std::optional<std::string_view> user,
                             std::optional<std::string_view> password, bool disableRedirects);
+  static void CALLBACK OnStatus(HINTERNET request, DWORD_PTR context, DWORD status,
+                                void* information, DWORD informationLength);
+  void OnRedirect(const wchar_t* newAddress);
 
   CookieJar& cookies_;
   WinHttpHandle ownSession_;
@@ -130,6 +136,10 @@ class HttpSession {
   Text host_;
   Text responseHeaders_;
   bool secure_ = false;
+  // The host whose answer Send is waiting for: host_, or where a redirect
+  // led.
+  Text answerHost_;
+  bool answerSecure_ = false;
   std::uint32_t statusCode_ = 0;
 };
 

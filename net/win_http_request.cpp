@@ -5,7 +5,11 @@
 #include "net/code_page.h"
 
 std::optional<WinHttpAddress> CrackAddress(std::string_view address) {
-  const std::wstring wide = ToWindowsWide(address, kCodePageGbk);
+  return CrackAddress(std::wstring_view(ToWindowsWide(address, kCodePageGbk)));
+}
+
+std::optional<WinHttpAddress> CrackAddress(std::wstring_view address) {
+  const std::wstring wide(address);
   if (wide.empty()) return std::nullopt;
   URL_COMPONENTS parts{};
   parts.dwStructSize = sizeof parts;

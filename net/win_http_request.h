@@ -20,6 +20,8 @@ struct WinHttpAddress {
 
 // Splits a GBK address; nothing when it is not an http or https address.
 std::optional<WinHttpAddress> CrackAddress(std::string_view address);
+// The same for an address WinHTTP gives in UTF-16.
+std::optional<WinHttpAddress> CrackAddress(std::wstring_view address);
 
 // Sets the resolve, connect, send and receive timeouts of a session or
 // request handle, and the wait for the response headers.

@@ -151,6 +151,9 @@ TEST_F(AnswerFile, AnswersWithoutAResultsArrayHaveNoRowsAndFail) {
       {R"({"resultCount":1,"results":{"trackName":"x"}})", false},
       {R"({"results":"none"})", false},
       {"<html><body>500 Internal Server Error</body></html>", false},
+      // A download cut short: the array never closes.
+      {R"({"resultCount":3,"results":[{"trackName":"a"},{"trackName":"b"},{"trackN)", false},
+      {R"({"resultCount":2,"results":[{"trackName":"a"},{"trackName":"b"})", false},
       {"", true},
   };
   for (const Case& c : cases) {

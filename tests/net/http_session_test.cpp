@@ -85,6 +85,46 @@ TEST(HttpSession, ReturnsCookiesToTheHostThatSetThem) {
   EXPECT_EQ(jar.GetCookies("localhost"), "");
 }
 
+TEST(HttpSession, ARedirectToAnotherHostKeepsEachHostsCookies) {
+  const Text otherHost = "http://localhost:" + fake_service::HostAndPort().substr(10);
+  CookieJar jar;
+  HttpSession session(jar);
+  ASSERT_TRUE(Exchange(session, RespondAddress("cross-set", {"Set-Cookie: sid=abc"})));
+  ASSERT_EQ(session.GetCookies(), "sid=abc");
+
+  // The other host answers the redirected request and sets a cookie of its
+  // own: it must not see this host's cookie, and its cookie is its own.
+  const Text target =
+      otherHost + "/respond?case=cross-target&header=" + QueryValue("Set-Cookie: theirs=1");
+  ASSERT_TRUE(
+      Exchange(session, RespondAddress("cross-redirect", {"Location: " + target}, "&status=302")));
+  EXPECT_EQ(session.GetStatusCode(), 200u);
+  EXPECT_FALSE(OnlyRequest("case=cross-target").HasHeader("Cookie"));
+  EXPECT_EQ(jar.GetCookies("127.0.0.1"), "sid=abc");
+  EXPECT_EQ(jar.GetCookies("localhost"), "theirs=1");
+}
+
+TEST(HttpSession, ARedirectWithinTheHostKeepsItsCookies) {
+  struct Case {
+    const char* marker;
+    Text location;
+    const char* cookie;  // what the redirected request carries
+  };
+  const std::vector<Case> cases = {
+      {"relative-path", "/echo?case=relative-path", "sid=abc"},
+      {"absolute-same", Address("/echo?case=absolute-same"), "sid=abc"},
+  };
+  for (const Case& c : cases) {
+    CookieJar jar;
+    HttpSession session(jar);
+    ASSERT_TRUE(Exchange(session, RespondAddress("within-set", {"Set-Cookie: sid=abc"})));
+    ASSERT_TRUE(Exchange(
+        session, RespondAddress("within-redirect", {"Location: " + c.location}, "&status=302")));
+    EXPECT_EQ(session.GetStatusCode(), 200u) << c.marker;
+    EXPECT_EQ(OnlyRequest("case=" + Text(c.marker)).Header("Cookie"), c.cookie) << c.marker;
+  }
+}
+
 TEST(HttpSession, ACookieLineWithoutAttributesInjectsNoHeaders) {
   CookieJar jar;
   HttpSession session(jar);
