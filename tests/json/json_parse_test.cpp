@@ -176,6 +176,22 @@ TEST(JsonParse, ErrorStopsTheParseAndCloseAllCompletesWhatWasRead) {
   EXPECT_TRUE(document.IsComplete());
 }
 
+TEST(JsonParse, AfterAnErrorEveryOpenContainerIsClosedAndStaysSo) {
+  // An array left after a comma gets its empty last element while it closes;
+  // that must not cost its enclosing containers their count texts.
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {R"({"a":[1,})", "1,,4,{ 1 },0 | 2,a,5,[ 2 ],4 | 3,[0],1,1,5 | 3,[1],6,,5"},
+      {"[[1,}]", "1,,5,[ 1 ],0 | 2,[0],5,[ 2 ],5 | 3,[0],1,1,5 | 3,[1],6,,5"},
+  };
+  for (const auto& [json, table] : cases) {
+    JsonDocument document;
+    EXPECT_EQ(document.ParseText(json, true), 41) << json;
+    EXPECT_EQ(NodeTable(document), table) << json;
+    EXPECT_EQ(document.AddJsonText("]}"), 41) << json;
+    EXPECT_EQ(NodeTable(document), table) << json;
+  }
+}
+
 TEST(JsonParse, ValueErrorLeavesTheValueForCloseAll) {
   JsonDocument document;
   EXPECT_EQ(document.ParseText(R"({"a":1e5})", true), 61);
