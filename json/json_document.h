@@ -191,7 +191,7 @@ class JsonDocument {
   void Pop();
   void SetTopState(std::uint8_t state) { stateStack_.back() = state; }
   void CloseContainer(bool isArray);
-  void AddEmptyElement();
+  bool AddEmptyElement();
   void SetLastName();
   void SetError(std::int32_t code, std::string_view detail = {});
   JsonNode* LastNode() { return nodes_.empty() ? nullptr : &nodes_.back(); }

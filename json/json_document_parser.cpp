@@ -349,10 +349,14 @@ void JsonDocument::SetLastName() {
   NameChanged(GetNodeCount());
 }
 
-// An element between two commas, or between a comma and the closer.
-void JsonDocument::AddEmptyElement() {
+// An element between two commas, or between a comma and the closer. False
+// when the element itself is an error (strict mode); an error recorded
+// earlier, while CloseAll finishes the table, does not count.
+bool JsonDocument::AddEmptyElement() {
+  const std::int32_t before = errorCode_;
   PushState(kValueStart);
   对象值_准备获取(',');
+  return errorCode_ == before;
 }
 
 void JsonDocument::大括号(unsigned char byte) {
@@ -529,10 +533,7 @@ void JsonDocument::方括号(unsigned char byte) {
       return PushState(kInObject);
     case ',':
       expectingItem_ = true;
-      if (GetNodeCount() == lastCommaNodeCount_) {
-        AddEmptyElement();
-        if (errorCode_ != 0) return;
-      }
+      if (GetNodeCount() == lastCommaNodeCount_ && !AddEmptyElement()) return;
       lastCommaNodeCount_ = GetNodeCount();
       return;
     case ' ':
@@ -543,10 +544,7 @@ void JsonDocument::方括号(unsigned char byte) {
     case ']':
     case '}':
       if (strict_ && byte == '}') return SetError(kJsonErrorArrayClosedByBrace);
-      if (GetNodeCount() == lastCommaNodeCount_) {
-        AddEmptyElement();
-        if (errorCode_ != 0) return;
-      }
+      if (GetNodeCount() == lastCommaNodeCount_ && !AddEmptyElement()) return;
       return CloseContainer(true);
     default:
       if (strict_ && !expectingItem_) return SetError(kJsonErrorMissingElementComma);

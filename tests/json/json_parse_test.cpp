@@ -177,8 +177,8 @@ TEST(JsonParse, ErrorStopsTheParseAndCloseAllCompletesWhatWasRead) {
 }
 
 TEST(JsonParse, FailedDocumentIsNotClosedFurtherByLaterPieces) {
-  // The error's own call closes what it can; a member name left open then
-  // needs more closers than one pass gives, and later calls must not add them.
+  // The call that finds the error closes what it can; wherever the input is
+  // split, later calls change nothing.
   const std::string_view json = R"({"a":{"b":[10,}],"n":1})";
   JsonDocument whole;
   ASSERT_EQ(whole.ParseText(json, true), 41);
@@ -190,6 +190,22 @@ TEST(JsonParse, FailedDocumentIsNotClosedFurtherByLaterPieces) {
     pieces.AddJsonText("}");
     EXPECT_EQ(NodeTable(pieces), NodeTable(whole)) << split;
     EXPECT_EQ(pieces.IsComplete(), whole.IsComplete()) << split;
+  }
+}
+
+TEST(JsonParse, AfterAnErrorEveryOpenContainerIsClosedAndStaysSo) {
+  // An array left after a comma gets its empty last element while it closes;
+  // that must not cost its enclosing containers their count texts.
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {R"({"a":[1,})", "1,,4,{ 1 },0 | 2,a,5,[ 2 ],4 | 3,[0],1,1,5 | 3,[1],6,,5"},
+      {"[[1,}]", "1,,5,[ 1 ],0 | 2,[0],5,[ 2 ],5 | 3,[0],1,1,5 | 3,[1],6,,5"},
+  };
+  for (const auto& [json, table] : cases) {
+    JsonDocument document;
+    EXPECT_EQ(document.ParseText(json, true), 41) << json;
+    EXPECT_EQ(NodeTable(document), table) << json;
+    EXPECT_EQ(document.AddJsonText("]}"), 41) << json;
+    EXPECT_EQ(NodeTable(document), table) << json;
   }
 }
 
