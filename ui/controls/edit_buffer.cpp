@@ -82,11 +82,10 @@ std::string_view Ex_EditBuffer::LineBytes(int line) const {
     for (std::size_t count = CharacterCount(bytes); count > 0; --count) shown += passwordCharacter_;
     return shown;
   }
-  shown.assign(bytes);
-  // The edit box's format has tab stops every 8 pixels, so a space shows as
-  // the gap to the next stop.
-  std::replace(shown.begin(), shown.end(), ' ', '\t');
-  return shown;
+  // Spaces stay spaces: Wine's GDI+ draws a TAB with no width and measures
+  // no box for any character after one, so tab stops cannot stand in for
+  // them.
+  return ::Text(bytes);
 }
 
 int Ex_EditBuffer::ClampPosition(int position) const {

@@ -44,7 +44,7 @@ class Ex_EditBuffer {
   void MeasureLines(const LineMeasure& measure, float layoutWidth, int wrapMode);
   // The bytes of a line, without its CR LF: all of them, or the first
   // `byteCount`. The display form shows the password character once per
-  // character in password mode, and every space as a TAB otherwise.
+  // character in password mode.
   ::Text LineText(int line, std::optional<std::size_t> byteCount = std::nullopt,
                   bool display = false) const;
   ::Text TextRange(int a, int b) const;

@@ -72,10 +72,10 @@ TEST(EditBuffer, LineNumbersOutsideTheTextGiveNothing) {
   }
 }
 
-TEST(EditBuffer, DisplayFormShowsTabsOrPasswordCharacters) {
+TEST(EditBuffer, DisplayFormShowsPasswordCharacters) {
   Ex_EditBuffer buffer;
   buffer.Load("a b 中", false, Ex_EditBuffer::kNormal, "*");
-  EXPECT_EQ(buffer.LineText(1, std::nullopt, true), "a\tb\t中");
+  EXPECT_EQ(buffer.LineText(1, std::nullopt, true), "a b 中");
   EXPECT_EQ(buffer.LineText(1), "a b 中");
   buffer.Load("ab中", false, Ex_EditBuffer::kPassword, "*");
   EXPECT_EQ(buffer.LineText(1, std::nullopt, true), "***");
