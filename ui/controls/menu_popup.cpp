@@ -77,7 +77,7 @@ bool MenuPopup::Build(const Ex_Menu& menu, HWND owner, POINT origin, SIZE size, 
     Ex_Window* ownerWindow = Ex_Window::FromHandle(owner);
     Ex_Control* underMouse = ownerWindow ? ownerWindow->Hover() : nullptr;
     SetPropW(hwnd_, kMenuEventProperty, AsProperty(underMouse));
-    if (owner) SendMessageW(owner, kMsgFocusGained, 0, reinterpret_cast<LPARAM>(underMouse));
+    if (underMouse) SendMessageW(owner, kMsgFocusGained, 0, reinterpret_cast<LPARAM>(underMouse));
   }
 
   if (menu.Painter())
