@@ -122,6 +122,9 @@ class Ex_Window {
   void LayoutCaption();
   void SetShadowColour(COLORREF colour);
   void SetFocusControl(Ex_Control* control, bool fromKeyboard);
+  // No control has the focus afterwards; nothing is told (the caller tells
+  // the control that had it, when it must know).
+  void ClearFocus();
   // Puts the back buffer (or `rect` of it) on screen.
   void Present(std::optional<RectF> rect = std::nullopt);
   // animation 0 shows at once; 1, 3, 4, 5, 7 and others play a show animation.
@@ -155,6 +158,11 @@ class Ex_Window {
   Ex_Control* FirstControl() const { return firstControl_; }
   Ex_Control* LastControl() const { return lastControl_; }
   int CaptionFlags() const { return captionFlags_; }
+  // The look Attach was given, for windows that copy it.
+  int LayerAlpha() const { return layerAlpha_; }
+  int SkinLayout() const { return skinLayout_; }
+  bool BlurBehind() const { return blurBehind_ != 0; }
+  RECT NineGrid() const { return nineGrid_; }
   // The caption objects; null (or none) when the caption flags leave them out.
   Ex_Label* TitleLabel() const { return titleLabel_.get(); }
   Ex_Picture* IconPicture() const { return iconPicture_.get(); }
