@@ -155,6 +155,8 @@ class Ex_Window {
   Ex_Control* PressedControl() const { return pressedControl_; }
   bool Pressed() const { return pressed_ != 0; }
   Ex_Control* KeyboardFocus() const { return keyboardFocus_; }
+  // A control that has drawn the keyboard-focus marker may take it down.
+  void ClearKeyboardFocus() { keyboardFocus_ = nullptr; }
   Ex_Control* FirstControl() const { return firstControl_; }
   Ex_Control* LastControl() const { return lastControl_; }
   int CaptionFlags() const { return captionFlags_; }
