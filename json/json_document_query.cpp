@@ -6,6 +6,7 @@
 #include "json/json_document.h"
 #include "json/json_text.h"
 #include "net/code_page.h"
+#include "net/number_text.h"
 
 namespace {
 
@@ -356,11 +357,7 @@ Text JsonDocument::UnescapeText(std::string_view text) {
         char16_t unit = 0;
         std::size_t digits = 0;
         for (; digits < 4 && at + digits < text.size(); ++digits) {
-          const char c = text[at + digits];
-          int value = -1;
-          if (c >= '0' && c <= '9') value = c - '0';
-          if (c >= 'a' && c <= 'f') value = c - 'a' + 10;
-          if (c >= 'A' && c <= 'F') value = c - 'A' + 10;
+          const int value = HexValue(static_cast<unsigned char>(text[at + digits]));
           if (value < 0) break;
           unit = static_cast<char16_t>(unit * 16 + value);
         }

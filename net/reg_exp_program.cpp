@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "net/number_text.h"
+
 namespace {
 
 using Op = RegExpProgram::Op;
@@ -33,13 +35,6 @@ bool IsLineBreak(char16_t unit) {
 bool IsWordUnit(char16_t unit) {
   return (unit >= u'a' && unit <= u'z') || (unit >= u'A' && unit <= u'Z') ||
          (unit >= u'0' && unit <= u'9') || unit == u'_';
-}
-
-int HexValue(char16_t unit) {
-  if (unit >= u'0' && unit <= u'9') return unit - u'0';
-  if (unit >= u'a' && unit <= u'f') return unit - u'a' + 10;
-  if (unit >= u'A' && unit <= u'F') return unit - u'A' + 10;
-  return -1;
 }
 
 // The ranges of \d, \w and \s; their negations are the same ranges negated.

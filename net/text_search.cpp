@@ -1,10 +1,12 @@
 #include "net/text_search.h"
 
+#include "net/text_encoding.h"
+
 namespace {
 
-// A byte above 0x80 starts a two-byte character when a byte follows it.
+// A lead byte starts a two-byte character when a byte follows it.
 bool StartsTwoByteCharacter(std::string_view text, size_t at) {
-  return static_cast<unsigned char>(text[at]) > 0x80 && at + 1 < text.size();
+  return IsGbkLeadByte(static_cast<unsigned char>(text[at])) && at + 1 < text.size();
 }
 
 unsigned char FoldAsciiLetter(unsigned char byte) {
@@ -70,4 +72,11 @@ Text TextBefore(std::string_view text, std::string_view marker) {
   const std::int32_t p = FindText(text, marker);
   if (p == -1) return {};
   return Text(text.substr(0, static_cast<size_t>(p) - 1));
+}
+
+std::string_view TrimBlanks(std::string_view text) {
+  auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
+  while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
+  return text;
 }

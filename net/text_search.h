@@ -21,3 +21,6 @@ Text TextAfter(std::string_view text, std::string_view marker);
 
 // The bytes before the first occurrence of the marker; empty when absent.
 Text TextBefore(std::string_view text, std::string_view marker);
+
+// The text without the spaces and tabs at either end.
+std::string_view TrimBlanks(std::string_view text);

@@ -30,6 +30,19 @@ TEST(FindText, Table) {
       // 0xD6 0x41 vs 0xD6 0x61: trail bytes that are letters are not folded.
       {"trail byte not folded", "\xD6\x61", "\xD6\x41", 1, -1},
       {"high byte exact", "\xC4", "\xE4", 1, -1},
+      // 0x80 and 0xFF lead no character: the byte after them is one of its own.
+      {"0x80 is a character of its own",
+       "\x80"
+       "a",
+       "a", 1, 2},
+      {"0xFF is a character of its own",
+       "\xFF"
+       "a",
+       "a", 1, 2},
+      {"0x81 leads a character",
+       "\x81"
+       "a",
+       "a", 1, -1},
   };
   for (const FindCase& c : cases) {
     EXPECT_EQ(FindText(c.text, c.pattern, c.start), c.expected) << c.label;
@@ -50,6 +63,12 @@ TEST(TextBetween, MissingMarkersGiveEmptyText) {
   EXPECT_EQ(TextBetween("a=1", "a=", "\r\n"), "");
   EXPECT_EQ(TextBetween("a=1\r\n", "b=", "\r\n"), "");
   EXPECT_EQ(TextBetween("[]", "[", "]"), "");
+}
+
+TEST(TrimBlanks, RemovesSpacesAndTabsAtBothEnds) {
+  EXPECT_EQ(TrimBlanks(" \t a b\t "), "a b");
+  EXPECT_EQ(TrimBlanks("\r\nx\r\n"), "\r\nx\r\n");
+  EXPECT_EQ(TrimBlanks(" \t "), "");
 }
 
 TEST(TextAfterAndBefore, CutAtTheFirstMarker) {
