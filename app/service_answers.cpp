@@ -81,9 +81,11 @@ SearchAnswer ReadSearchAnswer(std::string_view answerFilePath, bool hidePaid) {
 }
 
 Text ExtractAppId(std::string_view storePageAddress) {
+  // One walk over the address finds every "/id"; the last one counts.
+  TextSearcher searcher(storePageAddress);
   std::int32_t last = -1;
-  for (std::int32_t found = FindText(storePageAddress, "/id"); found != -1;
-       found = FindText(storePageAddress, "/id", found + 1)) {
+  for (std::int32_t found = searcher.Find("/id"); found != -1;
+       found = searcher.Find("/id", found + 1)) {
     last = found;
   }
   if (last == -1) return {};

@@ -10,6 +10,7 @@
 #include "app/answer_value.h"
 #include "net/file_access.h"
 #include "net/text_encoding.h"
+#include "tests/least_time.h"
 
 namespace {
 
@@ -202,6 +203,17 @@ TEST(ExtractAppId, TakesTheDigitsBetweenTheLastIdAndTheQuestionMark) {
       {"d", ""},
   };
   for (const auto& [address, id] : cases) EXPECT_EQ(ExtractAppId(address), id) << address;
+}
+
+TEST(ExtractAppId, ALongAddressCostsOnePass) {
+  // 240 KB of "/id" markers against an address of the same length with one.
+  std::string marked = "https://x/";
+  while (marked.size() < 240'000) marked += "id/id";
+  marked += "/id42?mt=8";
+  const std::string plain = "https://x/" + std::string(marked.size() - 19, 'x') + "/id42?mt=8";
+  const auto manyMarkers = LeastTime([&] { EXPECT_EQ(ExtractAppId(marked), "42"); });
+  const auto oneMarker = LeastTime([&] { EXPECT_EQ(ExtractAppId(plain), "42"); });
+  EXPECT_LT(manyMarkers.count(), 50 * oneMarker.count() + 0.05);
 }
 
 TEST(HistoryUrl, UsesTheHistoryServiceOrTheConfiguredBase) {

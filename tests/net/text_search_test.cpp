@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "tests/least_time.h"
+
 namespace {
 
 struct FindCase {
@@ -52,6 +56,47 @@ TEST(FindText, Table) {
 TEST(FindText, CaseSensitiveWhenAsked) {
   EXPECT_EQ(FindText("ABC", "b", 1, false), -1);
   EXPECT_EQ(FindText("ABC", "B", 1, false), 2);
+}
+
+TEST(TextSearcher, SuccessiveSearchesFindWhatFindTextFinds) {
+  // Two-byte characters whose trail byte is "a" keep some candidates
+  // inside a character.
+  const std::string_view text =
+      "a\xB0"
+      "a"
+      "\xB0\xA1"
+      "aa"
+      "\xD6"
+      "a"
+      "a";
+  TextSearcher searcher(text);
+  for (std::int32_t start = -1; start <= static_cast<std::int32_t>(text.size()) + 1; ++start) {
+    EXPECT_EQ(searcher.Find("a", start), FindText(text, "a", start)) << start;
+  }
+  // Searching further back walks again from the start.
+  EXPECT_EQ(searcher.Find("a", 1), 1);
+  EXPECT_EQ(searcher.Find("aa", 3), 6);
+  EXPECT_EQ(searcher.Find("\xB0\xA1", 2), 4);
+}
+
+TEST(TextSearcher, FindingEveryOccurrenceCostsOnePassOverTheText) {
+  // 240 KB: "/id" everywhere, against the same length searched once for
+  // something it does not hold.
+  std::string marked;
+  while (marked.size() < 240'000) marked += "/id9\xB0\xA1";
+  const std::string plain(marked.size(), 'x');
+  std::int32_t found = 0;
+  const auto everyOccurrence = LeastTime([&] {
+    TextSearcher searcher(marked);
+    found = 0;
+    for (std::int32_t at = searcher.Find("/ID"); at != -1; at = searcher.Find("/ID", at + 1)) {
+      ++found;
+    }
+  });
+  const auto onePass = LeastTime([&] { EXPECT_EQ(FindText(plain, "/id"), -1); });
+  EXPECT_EQ(found, 40'000);
+  // One pass each; finding costs a few steps per occurrence.
+  EXPECT_LT(everyOccurrence.count(), 50 * onePass.count() + 0.05);
 }
 
 TEST(TextBetween, HeaderValueWithLowerCaseMarker) {
