@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "net/text_encoding.h"
+#include "net/text_search.h"
 #include "net/url_encoding.h"
 
 namespace {
@@ -60,7 +61,9 @@ Text SizeText(std::int64_t sizeInBytes) {
 }
 
 bool IsRowShown(std::string_view price, bool hidePaid) {
-  return !hidePaid || price.find(kFreePriceMarker) != std::string_view::npos;
+  // Whole characters only: the bytes of "免费" also occur across the
+  // characters of other prices.
+  return !hidePaid || FindText(price, kFreePriceMarker) != -1;
 }
 
 Text SearchingStatus(std::string_view keyword) {
