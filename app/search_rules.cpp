@@ -32,7 +32,7 @@ Text BuildSearchUrl(std::string_view keyword, bool searchMore, std::string_view 
   url += host;
   url += "/search?term=";
   url += UrlEncode(keyword);
-  url += searchMore ? "&country=cn&entity=software&limit=200"
+  url += searchMore ? "&country=cn&entity=software&limit=" + std::to_string(kMostSearchResults)
                     : "&country=cn&entity=software&explicit=no&limit=50";
   return url;
 }

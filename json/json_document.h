@@ -57,6 +57,12 @@ class JsonPathParts;
 
 class JsonDocument {
  public:
+  // The most nodes a table grows to by parsing: the input that would add
+  // more is error 91. An answer of the program's services has a node per 40
+  // to 60 bytes; the limit keeps a hostile one within the memory of a
+  // 32-bit process.
+  static constexpr std::int32_t kMaxNodes = 1 << 19;
+
   // ---- Reading JSON text -------------------------------------------------
 
   // Empties the table and clears the parse state, the error and both modes.
