@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "net/text_encoding.h"
+#include "net/text_search.h"
 #include "net/url_encoding.h"
 
 namespace {
@@ -31,7 +32,7 @@ Text BuildSearchUrl(std::string_view keyword, bool searchMore, std::string_view 
   url += host;
   url += "/search?term=";
   url += UrlEncode(keyword);
-  url += searchMore ? "&country=cn&entity=software&limit=200"
+  url += searchMore ? "&country=cn&entity=software&limit=" + std::to_string(kMostSearchResults)
                     : "&country=cn&entity=software&explicit=no&limit=50";
   return url;
 }
@@ -60,7 +61,9 @@ Text SizeText(std::int64_t sizeInBytes) {
 }
 
 bool IsRowShown(std::string_view price, bool hidePaid) {
-  return !hidePaid || price.find(kFreePriceMarker) != std::string_view::npos;
+  // Whole characters only: the bytes of "免费" also occur across the
+  // characters of other prices.
+  return !hidePaid || FindText(price, kFreePriceMarker) != -1;
 }
 
 Text SearchingStatus(std::string_view keyword) {

@@ -29,6 +29,9 @@ struct LocalDateTime {
 
 inline constexpr std::string_view kDefaultSearchHost = "itunes.apple.com";
 
+// The most apps a search asks the service for ("搜索更多内容").
+inline constexpr std::int32_t kMostSearchResults = 200;
+
 // The search service's host: ZORVANE_SEARCH_HOST (host or host:port) when set
 // and not empty, the public App Store search host otherwise.
 Text SearchHost();

@@ -34,6 +34,13 @@
 // whose subtree is still open on a stack); every other change of the table
 // or of a name rebuilds them.
 //
+// A lookup of a member that an element lacks stops at the end of that
+// element when its array is labelled in order: no later element can hold
+// the path. Lookups that still scan more than a few times the node table in
+// all (a document shaped to make them, with names repeated or out of order)
+// switch to a path index: every node's chain of names is interned, so a
+// lookup costs a few binary searches whatever the document holds.
+//
 // Parsing is a byte-at-a-time state machine: input may arrive in pieces and
 // the state survives between them. Every stored name and value keeps its
 // escapes as written; GetValue decodes on request.
@@ -46,8 +53,16 @@
 #include "json/json_node.h"
 #include "net/text_types.h"
 
+class JsonPathParts;
+
 class JsonDocument {
  public:
+  // The most nodes a table grows to by parsing: the input that would add
+  // more is error 91. An answer of the program's services has a node per 40
+  // to 60 bytes; the limit keeps a hostile one within the memory of a
+  // 32-bit process.
+  static constexpr std::int32_t kMaxNodes = 1 << 19;
+
   // ---- Reading JSON text -------------------------------------------------
 
   // Empties the table and clears the parse state, the error and both modes.
@@ -260,5 +275,35 @@ class JsonDocument {
     std::vector<std::int32_t> firstMatch;  // node of each matched level, from level 1
   };
   mutable LookupMemo lookupMemo_;
-  void ForgetLookups() const { lookupMemo_.firstMatch.clear(); }
+
+  // The path index: the nodes from depth 2 on, grouped by depth and within
+  // a depth sorted by (chain of the parent, name, index). A node's chain is
+  // the position of the first entry of its group, so equal chains of names
+  // have one number; a depth-2 node's parent chain is -1.
+  struct PathIndexEntry {
+    std::int32_t parentChain;
+    std::int32_t node;
+  };
+  struct PathIndex {
+    std::vector<PathIndexEntry> entries;
+    std::vector<std::int32_t> depthStart;  // first entry of depth d at [d - 2]; one more at the end
+    std::vector<std::int32_t> topLevel;    // depth-1 nodes after the first, in order
+  };
+  mutable PathIndex pathIndex_;
+  mutable bool pathIndexBuilt_ = false;
+  mutable bool pathIndexRefused_ = false;  // the table's depths do not form a tree
+  mutable std::int64_t scanSteps_ = 0;     // nodes visited by lookups since the last change
+
+  bool UsePathIndex() const;
+  bool BuildPathIndex() const;
+  std::int32_t FindByPathIndex(const JsonPathParts& parts, std::int32_t start) const;
+  bool IsPastWantedElement(std::int32_t index, std::string_view wanted) const;
+
+  void ForgetLookups() const {
+    lookupMemo_.firstMatch.clear();
+    if (pathIndexBuilt_) pathIndex_ = PathIndex();
+    pathIndexBuilt_ = false;
+    pathIndexRefused_ = false;
+    scanSteps_ = 0;
+  }
 };

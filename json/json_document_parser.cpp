@@ -155,6 +155,7 @@ void JsonDocument::Feed(std::string_view input) {
     Count(byte);
     if (!stateStack_.empty()) {
       Dispatch(stateStack_.back(), byte);
+      if (GetNodeCount() > kMaxNodes) SetError(kJsonErrorTooManyNodes, std::to_string(kMaxNodes));
     } else if (!nodes_.empty()) {
       if (!IsBlank(byte)) SetError(kJsonErrorAfterEnd);
     } else if (byte == '{' || byte == '[') {

@@ -1,6 +1,7 @@
 #include "net/cookie_jar.h"
 
 #include "net/reg_exp.h"
+#include "net/text_search.h"
 
 namespace {
 
@@ -9,12 +10,6 @@ namespace {
 // back. The value runs to the first ";" (attributes follow it) and may hold
 // "=", as base64 values do.
 constexpr std::string_view kSetCookiePattern = "^Set-Cookie:[ \\t]*([^=;\\r\\n]*)=([^;\\r\\n]*)";
-
-std::string_view TrimBlanks(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
-}
 
 }  // namespace
 

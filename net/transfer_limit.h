@@ -7,6 +7,11 @@
 #include <cstdint>
 #include <stop_token>
 
+// The most bytes an answer of the program's web services may have. A real
+// 200-app search answer is 1 to 2 MB; larger answers are refused rather
+// than stored, read and parsed.
+inline constexpr std::int64_t kMostAnswerBytes = 16 * 1024 * 1024;
+
 class TransferLimit {
  public:
   using Clock = std::chrono::steady_clock;

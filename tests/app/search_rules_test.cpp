@@ -80,6 +80,10 @@ TEST(IsRowShown, HidePaidKeepsOnlyFreeApps) {
   EXPECT_TRUE(IsRowShown("免费", true));
   EXPECT_TRUE(IsRowShown("限时免费!", true));
   EXPECT_FALSE(IsRowShown("", true));
+  // 懊夥选 is B0 C3 E2 B7 D1 A1: the bytes of 免费 (C3 E2 B7 D1) straddle its
+  // characters.
+  EXPECT_FALSE(IsRowShown("懊夥选", true));
+  EXPECT_TRUE(IsRowShown("懊夥选", false));
 }
 
 TEST(StatusTexts, QuoteTheKeyword) {

@@ -10,6 +10,8 @@
 #include "app/answer_value.h"
 #include "net/file_access.h"
 #include "net/text_encoding.h"
+#include "net/transfer_limit.h"
+#include "tests/least_time.h"
 
 namespace {
 
@@ -177,6 +179,50 @@ TEST_F(AnswerFile, AnEmptyResultsArrayIsASuccessfulSearchWithoutRows) {
   EXPECT_TRUE(answer.rows.empty());
 }
 
+TEST_F(AnswerFile, AnswersBeyondTheLimitsFailWithoutBeingRead) {
+  struct Case {
+    const char* name;
+    std::string body;
+  };
+  // Whole JSON, but more than an answer may be: more bytes than the cap
+  // (spaces before the closing brace), or more nodes than a document holds.
+  std::string tooLong = R"({"results":[{"trackName":"a","formattedPrice":"免费"}])";
+  tooLong.resize(static_cast<std::size_t>(kMostAnswerBytes), ' ');
+  tooLong += '}';
+  std::string tooManyNodes = R"({"results":[)";
+  for (std::int32_t i = 0; i <= JsonDocument::kMaxNodes; ++i) tooManyNodes += "0,";
+  tooManyNodes += "0]}";
+  const Case cases[] = {{"bytes", tooLong}, {"nodes", tooManyNodes}};
+  for (const Case& c : cases) {
+    Write(c.body);
+    const SearchAnswer answer = ReadSearchAnswer(path_, false);
+    EXPECT_FALSE(answer.succeeded) << c.name;
+    EXPECT_TRUE(answer.rows.empty()) << c.name;
+    EXPECT_LE(SearchDocument().GetNodeCount(), JsonDocument::kMaxNodes + 1) << c.name;
+    EXPECT_EQ(FileSize(path_), -1) << c.name;
+  }
+  // One byte less is an answer.
+  tooLong.pop_back();
+  tooLong.back() = '}';
+  Write(tooLong);
+  EXPECT_TRUE(ReadSearchAnswer(path_, true).succeeded);
+}
+
+TEST_F(AnswerFile, RowsComeFromTheFirstTwoHundredAppsOfALongerAnswer) {
+  std::string body = R"({"results":[)";
+  for (int app = 0; app < 300; ++app) {
+    body +=
+        std::string(app > 0 ? "," : "") + R"({"trackName":"app)" + std::to_string(app) + R"("})";
+  }
+  body += "]}";
+  Write(body);
+  const SearchAnswer answer = ReadSearchAnswer(path_, false);
+  EXPECT_TRUE(answer.succeeded);
+  EXPECT_EQ(answer.count, 300);
+  ASSERT_EQ(answer.rows.size(), static_cast<std::size_t>(kMostSearchResults));
+  EXPECT_EQ(answer.rows.back().name, "app199");
+}
+
 TEST_F(AnswerFile, AMissingFileIsAnEmptyAnswer) {
   const SearchAnswer answer = ReadSearchAnswer(path_, false);
   EXPECT_FALSE(answer.succeeded);
@@ -202,6 +248,17 @@ TEST(ExtractAppId, TakesTheDigitsBetweenTheLastIdAndTheQuestionMark) {
       {"d", ""},
   };
   for (const auto& [address, id] : cases) EXPECT_EQ(ExtractAppId(address), id) << address;
+}
+
+TEST(ExtractAppId, ALongAddressCostsOnePass) {
+  // 240 KB of "/id" markers against an address of the same length with one.
+  std::string marked = "https://x/";
+  while (marked.size() < 240'000) marked += "id/id";
+  marked += "/id42?mt=8";
+  const std::string plain = "https://x/" + std::string(marked.size() - 19, 'x') + "/id42?mt=8";
+  const auto manyMarkers = LeastTime([&] { EXPECT_EQ(ExtractAppId(marked), "42"); });
+  const auto oneMarker = LeastTime([&] { EXPECT_EQ(ExtractAppId(plain), "42"); });
+  EXPECT_LT(manyMarkers.count(), 50 * oneMarker.count() + 0.05);
 }
 
 TEST(HistoryUrl, UsesTheHistoryServiceOrTheConfiguredBase) {
@@ -242,6 +299,15 @@ TEST(ReadHistoryAnswer, AnswersWithoutAVersionsArrayHaveNoRows) {
                            R"({"versions":{"bundle_version":"1"}})", "not json", ""}) {
     EXPECT_TRUE(ReadHistoryAnswer(AsBytes(body)).empty()) << body;
   }
+}
+
+TEST(ReadHistoryAnswer, AnAnswerBeyondTheNodeLimitHasNoRows) {
+  std::string body = R"({"versions":[)";
+  for (std::int32_t i = 0; i <= JsonDocument::kMaxNodes / 3; ++i) {
+    body += R"({"bundle_version":"1","external_identifier":2},)";
+  }
+  body += "{}]}";
+  EXPECT_TRUE(ReadHistoryAnswer(AsBytes(body)).empty());
 }
 
 }  // namespace
