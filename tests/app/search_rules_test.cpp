@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
+
+#include "net/code_page.h"
 
 namespace {
 
@@ -102,14 +105,25 @@ TEST(StatusTexts, LongKeywordIsCutToFortyBytesOnACharacterBoundary) {
   EXPECT_EQ(SearchingStatus(odd), "正在搜索“" + odd.substr(0, 39) + "”相关应用，请稍等...");
 }
 
-TEST(ResultColumns, MatchTheListLayout) {
-  ASSERT_EQ(kResultColumns.size(), 6u);
-  EXPECT_EQ(kResultColumns[0].title, "No.");
-  EXPECT_EQ(kResultColumns[4].title, "大小/MB");
-  EXPECT_EQ(kResultColumns[4].alignment, 2);
-  int total = 0;
-  for (const ListColumnSpec& column : kResultColumns) total += column.width;
-  EXPECT_EQ(total, 28 + 200 + 50 + 40 + 56 + 600);
+// What the list headers show: the titles as characters, each narrow enough
+// for its column in the 12-pixel font (6 pixels a byte, a margin each side).
+TEST(ListColumns, HeadersShowTheirTitlesWhole) {
+  struct Shown {
+    std::u16string characters;
+    const ListColumnSpec& column;
+  };
+  const Shown shown[] = {
+      {u"No.", kResultColumns[0]},     {u"应用名称", kResultColumns[1]},
+      {u"版本", kResultColumns[2]},    {u"价钱", kResultColumns[3]},
+      {u"大小/MB", kResultColumns[4]}, {u"下载地址", kResultColumns[5]},
+      {u"No.", kHistoryColumns[0]},    {u"版本", kHistoryColumns[1]},
+      {u"版本ID", kHistoryColumns[2]},
+  };
+  for (const Shown& s : shown) {
+    EXPECT_EQ(ToWide(s.column.title, kCodePageGbk), s.characters);
+    EXPECT_LE(static_cast<int>(s.column.title.size()) * 6 + 2 * 2, s.column.width)
+        << s.column.title;
+  }
 }
 
 }  // namespace

@@ -76,7 +76,8 @@ TEST(DecodeAnswerText, CharactersGbkLacksBecomeQuestionMarks) {
     ASSERT_GE(text.size(), 3u) << stored;
     EXPECT_EQ(text.front(), 'x') << stored;
     EXPECT_EQ(text.back(), 'y') << stored;
-    EXPECT_EQ(text.find('\\'), Text::npos) << stored;
+    const Text marks = text.substr(1, text.size() - 2);
+    EXPECT_EQ(marks.find_first_not_of('?'), Text::npos) << stored << " gave " << text;
   }
 }
 

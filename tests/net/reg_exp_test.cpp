@@ -118,10 +118,20 @@ TEST(RegExp, IndexesOutsideTheMatchesGiveEmptyText) {
   EXPECT_EQ(regExp.SubMatch(2, 1), "");
 }
 
-TEST(RegExp, KeepsItsPattern) {
+TEST(RegExp, ASecondCreateReplacesPatternOptionsAndMatches) {
   RegExp regExp;
   ASSERT_TRUE(regExp.Create(kCharsetPattern));
-  EXPECT_EQ(regExp.GetPattern(), kCharsetPattern);
+  ASSERT_EQ(regExp.Execute("charset=utf-8"), 1);
+  ASSERT_TRUE(regExp.Create("(\\d)", false, std::nullopt, false));
+  EXPECT_EQ(regExp.GetPattern(), "(\\d)");
+  EXPECT_EQ(regExp.MatchCount(), 0);  // the old matches are gone
+  EXPECT_EQ(regExp.SubMatch(1, 1), "");
+  EXPECT_EQ(regExp.Execute("charset=x 1 2"), 1);  // the new pattern, not global
+  EXPECT_EQ(regExp.SubMatch(1, 1), "1");
+  // A pattern that fails to compile matches nothing, not the one before.
+  EXPECT_FALSE(regExp.Create("("));
+  EXPECT_EQ(regExp.GetPattern(), "(");
+  EXPECT_EQ(regExp.Execute("1"), 0);
 }
 
 TEST(RegExp, RejectsPatternsItCannotRun) {
