@@ -450,9 +450,7 @@ int Ex_Window::SetSkin(std::span<const std::uint8_t> image, std::optional<COLORR
   if (transition == 0) {
     Present();
   } else if (transition == 1) {
-    BeginBusy();
-    fadeAlpha_ = 0;
-    SetTimer(hwnd_, reinterpret_cast<UINT_PTR>(this), 50, &FadeInTick);
+    StartFadeIn();
   }
   return 1;
 }
@@ -687,6 +685,8 @@ void Ex_Window::OnSize(HWND window, UINT sizeType, LPARAM) {
   GetWindowRect(window, &rect);
   const int width = rect.right - rect.left, height = rect.bottom - rect.top;
   if (width == width_ && height == height_) return;
+  // The fade's surface has the old size: the window shows in full at once.
+  EndFadeIn();
   width_ = width;
   height_ = height;
   if (resizeHook_) resizeHook_(window, width, height);
@@ -731,6 +731,7 @@ void Ex_Window::Detach() {
   backBuffer_.Release();
   background_.Release();
   fadeSurface_.Release();
+  fading_ = false;
   windowDc_.Reset();
   mnemonics_.clear();
   RemovePropW(window, kWindowProperty);

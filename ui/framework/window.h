@@ -224,6 +224,9 @@ class Ex_Window {
   void StartMoving();
   void CallHook(const ControlHook& hook, Ex_Control* control, WPARAM wParam, LPARAM lParam);
   Ex_Control* NextTabStop();
+  // A fade-in keeps the window busy once until its last tick.
+  void StartFadeIn();
+  void EndFadeIn();
   void PlayShowAnimation(int animation, int duration);
   void PlayCloseAnimation();
   // Handles the thread's pending messages; false when the window went away
@@ -267,6 +270,7 @@ class Ex_Window {
   RECT nineGrid_{};
   DibSurface fadeSurface_;
   int fadeAlpha_ = 0;
+  bool fading_ = false;
   int mouseTracking_ = 0;
   std::vector<Mnemonic> mnemonics_;
   std::vector<std::unique_ptr<Ex_CaptionButton>> captionButtons_;
