@@ -231,9 +231,9 @@ LRESULT Ex_Control::Redraw() {
 
 void Ex_Control::Invalidate() {
   if (!window_ || !hostWindow_) return;
-  RectF* request = window_->IssueRedrawRequest(bounds_);
-  if (!PostMessageW(hostWindow_, kMsgQueueRedraw, kRedrawNow, reinterpret_cast<LPARAM>(request)))
-    window_->DiscardRecord(request);
+  const LPARAM request = window_->IssueRedrawRequest(bounds_);
+  if (!PostMessageW(hostWindow_, kMsgQueueRedraw, kRedrawNow, request))
+    window_->DiscardRedrawRequest(request);
 }
 
 void Ex_Control::MoveDescendants(float dx, float dy) {
@@ -319,20 +319,18 @@ int Ex_Control::TransitionEffect(std::optional<int> effect) {
 LRESULT Ex_Control::SendControlMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   if (!window_ || !hostWindow_) return 0;
   Ex_Window* window = window_;
-  auto* record = window->IssueControlMessage(message, wParam, lParam);
-  const LRESULT result = SendMessageW(hostWindow_, kMsgControlMessage, ControlParam(this),
-                                      reinterpret_cast<LPARAM>(record));
+  const LPARAM record = window->IssueControlMessage(this, message, wParam, lParam);
+  const LRESULT result = SendMessageW(hostWindow_, kMsgControlMessage, ControlParam(this), record);
   // Not taken when a hook swallowed the message or the window is gone.
-  if (Ex_Window::FromHandle(window->Handle()) == window) window->DiscardRecord(record);
+  if (Ex_Window::FromHandle(window->Handle()) == window) window->DiscardControlMessage(record);
   return result;
 }
 
 void Ex_Control::PostControlMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   if (!window_ || !hostWindow_) return;
-  auto* record = window_->IssueControlMessage(message, wParam, lParam);
-  if (!PostMessageW(hostWindow_, kMsgControlMessage, ControlParam(this),
-                    reinterpret_cast<LPARAM>(record)))
-    window_->DiscardRecord(record);
+  const LPARAM record = window_->IssueControlMessage(this, message, wParam, lParam);
+  if (!PostMessageW(hostWindow_, kMsgControlMessage, ControlParam(this), record))
+    window_->DiscardControlMessage(record);
 }
 
 HCURSOR Ex_Control::Cursor(std::optional<HCURSOR> cursor) {
@@ -402,6 +400,9 @@ void Ex_Control::StopTransition() {
 void CALLBACK Ex_Control::TransitionTick(HWND host, UINT, UINT_PTR identifier, DWORD) {
   Ex_Window* window = Ex_Window::FromHandle(host);
   auto* control = reinterpret_cast<Ex_Control*>(identifier - 1);
+  // A tick queued before a control at this address went is not for the
+  // control that lives there now, and its timer is not this one's to kill.
+  if (window && window->registry_.IsRetired(control)) return;
   if (!window || !window->IsLiveControl(control) || !control->transitionRunning_) {
     KillTimer(host, identifier);
     return;

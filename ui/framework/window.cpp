@@ -138,14 +138,31 @@ LRESULT CALLBACK Ex_Window::FrameWindowProc(HWND window, UINT message, WPARAM wP
 }
 
 bool Ex_Window::IsLiveControl(const Ex_Control* control) const {
-  return control && controls_.count(control) != 0;
+  return registry_.Contains(control);
+}
+
+std::uint64_t Ex_Window::ControlSerial(const Ex_Control* control) const {
+  return registry_.SerialOf(control);
+}
+
+bool Ex_Window::IsSameControl(const Ex_Control* control, std::uint64_t serial) const {
+  return registry_.IsSame(control, serial);
 }
 
 void Ex_Window::RegisterControl(Ex_Control* control) {
-  controls_.insert(control);
+  registry_.Add(control);
 }
+
 void Ex_Window::UnregisterControl(Ex_Control* control) {
-  controls_.erase(control);
+  registry_.Remove(control);
+  controlMessages_.DropIf(
+      [control](const ControlMessageRecord& record) { return record.control == control; });
+  // Timer ticks queued for it until now must not reach a control made at
+  // the same address: they are dropped until this marker comes back.
+  if (!hwnd_) return;
+  registry_.Retire(control);
+  if (!PostMessageW(hwnd_, kMsgControlRetired, ControlParam(control), 0))
+    registry_.Unretire(control);
 }
 
 void Ex_Window::ForgetControl(Ex_Control* control) {
@@ -160,18 +177,21 @@ void Ex_Window::ForgetControl(Ex_Control* control) {
   std::erase_if(mnemonics_, [control](const Mnemonic& m) { return m.control == control; });
 }
 
-Ex_Window::ControlMessageRecord* Ex_Window::IssueControlMessage(UINT message, WPARAM wParam,
-                                                                LPARAM lParam) {
-  return controlMessages_.Issue(ControlMessageRecord{message, wParam, lParam});
+LPARAM Ex_Window::IssueControlMessage(const Ex_Control* control, UINT message, WPARAM wParam,
+                                      LPARAM lParam) {
+  return controlMessages_.Issue(ControlMessageRecord{control, message, wParam, lParam});
 }
 
-RectF* Ex_Window::IssueRedrawRequest(const RectF& rect) {
+LPARAM Ex_Window::IssueRedrawRequest(const RectF& rect) {
   return redrawRequests_.Issue(rect);
 }
 
-void Ex_Window::DiscardRecord(const void* record) {
-  controlMessages_.Take(record);
-  redrawRequests_.Take(record);
+void Ex_Window::DiscardControlMessage(LPARAM ticket) {
+  controlMessages_.Take(ticket);
+}
+
+void Ex_Window::DiscardRedrawRequest(LPARAM ticket) {
+  redrawRequests_.Take(ticket);
 }
 
 bool Ex_Window::Attach(HWND window, const AttachOptions& options) {
@@ -735,7 +755,7 @@ void Ex_Window::Detach() {
   windowDc_.Reset();
   mnemonics_.clear();
   RemovePropW(window, kWindowProperty);
-  controls_.clear();
+  registry_.Clear();
   controlMessages_.Clear();
   redrawRequests_.Clear();
   deferredAreas_.clear();

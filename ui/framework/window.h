@@ -14,11 +14,11 @@
 #include <optional>
 #include <span>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "net/text_types.h"
 #include "ui/framework/control.h"
+#include "ui/framework/control_registry.h"
 #include "ui/framework/dib_surface.h"
 #include "ui/framework/gdi_handles.h"
 #include "ui/framework/issued_records.h"
@@ -147,6 +147,11 @@ class Ex_Window {
   bool IsBusy() const { return busy_ > 0; }
   bool IsLayered() const { return layerAlpha_ != -1; }
   bool IsLiveControl(const Ex_Control* control) const;
+  // The serial of the live control at `control` (0 for none): a caller that
+  // runs code which may destroy a control checks IsSameControl afterwards,
+  // since a new control may have been made at the same address.
+  std::uint64_t ControlSerial(const Ex_Control* control) const;
+  bool IsSameControl(const Ex_Control* control, std::uint64_t serial) const;
   Ex_Control* Focus() const { return focus_; }
   Ex_Control* Hover() const { return hover_; }
   Ex_Control* PressedControl() const { return pressedControl_; }
@@ -180,6 +185,7 @@ class Ex_Window {
   friend void PaintEnd(Ex_Control*, PaintContext&);
 
   struct ControlMessageRecord {
+    const Ex_Control* control;
     UINT message;
     WPARAM wParam;
     LPARAM lParam;
@@ -207,9 +213,11 @@ class Ex_Window {
   void UnregisterControl(Ex_Control* control);
   // Forgets every window reference to a control that is going away.
   void ForgetControl(Ex_Control* control);
-  ControlMessageRecord* IssueControlMessage(UINT message, WPARAM wParam, LPARAM lParam);
-  RectF* IssueRedrawRequest(const RectF& rect);
-  void DiscardRecord(const void* record);
+  // Tickets for the records that travel in posted and sent messages.
+  LPARAM IssueControlMessage(const Ex_Control* control, UINT message, WPARAM wParam, LPARAM lParam);
+  LPARAM IssueRedrawRequest(const RectF& rect);
+  void DiscardControlMessage(LPARAM ticket);
+  void DiscardRedrawRequest(LPARAM ticket);
   LRESULT OnControlMessage(WPARAM wParam, LPARAM lParam);
   LRESULT OnQueueRedraw(WPARAM wParam, LPARAM lParam);
   LRESULT OnBoundsChanged(WPARAM wParam, LPARAM lParam);
@@ -285,8 +293,8 @@ class Ex_Window {
   ControlHook mouseDownHook_, mouseUpHook_, clickHook_, doubleClickHook_, rightDownHook_,
       rightUpHook_, mouseLeaveHook_, mouseEnterHook_, focusGainedHook_, focusLostHook_;
 
-  // Live controls and the records handed out by address.
-  std::unordered_set<const Ex_Control*> controls_;
+  // Live controls and the records handed out in messages.
+  ControlRegistry registry_;
   IssuedRecords<ControlMessageRecord> controlMessages_;
   IssuedRecords<RectF> redrawRequests_;
   // Areas whose recomposition fell into a busy time.

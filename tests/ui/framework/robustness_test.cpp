@@ -47,6 +47,28 @@ TEST_P(RobustnessTest, MessagesForADestroyedControlAreDropped) {
   EXPECT_TRUE(PixelNear(Pixel(30, 30), ThemePixel(), 1));
 }
 
+TEST_P(RobustnessTest, StaleMessagesDoNotReachAControlMadeAtTheSameAddress) {
+  alignas(TestControl) unsigned char storage[sizeof(TestControl)];
+  auto* old = new (storage) TestControl;
+  old->Create(hwnd, RectF(20, 20, 40, 30), 2, true);
+  old->PostControlMessage(kMsgClick, 0, 0);
+  PostMessageW(hwnd, WM_TIMER, ControlParam(old), 0);  // a tick already queued
+  old->~TestControl();
+  auto* fresh = new (storage) TestControl;
+  ASSERT_EQ(static_cast<Ex_Control*>(fresh), static_cast<Ex_Control*>(old));
+  ASSERT_EQ(fresh->Create(hwnd, RectF(20, 20, 40, 30), 2, true), fresh);
+  fresh->received.clear();
+  Pump();
+  EXPECT_EQ(fresh->Count(kMsgClick), 0);
+  EXPECT_EQ(fresh->Count(WM_TIMER), 0);
+  // What is sent to the new control itself still arrives.
+  fresh->PostControlMessage(kMsgClick, 0, 0);
+  ASSERT_TRUE(SetTimer(hwnd, ControlParam(fresh), 10, nullptr));
+  EXPECT_TRUE(
+      PumpUntil([&] { return fresh->Count(kMsgClick) == 1 && fresh->Count(WM_TIMER) > 0; }));
+  fresh->~TestControl();
+}
+
 TEST_P(RobustnessTest, RecordsAreFreedOnlyOnce) {
   TestControl control;
   control.Create(hwnd, RectF(20, 20, 40, 30), 2, true);
