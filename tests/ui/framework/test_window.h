@@ -26,6 +26,23 @@ inline void Pump(int milliseconds = 0) {
   } while (static_cast<LONG>(GetTickCount() - end) < 0);
 }
 
+// Handles messages until `done` holds or `ceilingMs` have passed; whether
+// it holds.
+template <typename Condition>
+bool PumpUntil(Condition done, int ceilingMs = 10000) {
+  const DWORD end = GetTickCount() + static_cast<DWORD>(ceilingMs);
+  MSG message{};
+  while (!done()) {
+    if (static_cast<LONG>(GetTickCount() - end) >= 0) return false;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+    if (!done()) MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+  }
+  return true;
+}
+
 struct Received {
   UINT message;
   WPARAM wParam;
