@@ -36,5 +36,5 @@ class SearchDisplay {
   // Handles the window messages that are waiting (the new row is painted),
   // without waiting for more. False when the window is gone or the program
   // is quitting: the search must not touch the display again.
-  virtual bool Yield() = 0;
+  virtual bool HandlePendingMessages() = 0;
 };

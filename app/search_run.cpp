@@ -114,7 +114,7 @@ void SearchRun::ShowSearchResults() {
     const std::int32_t row = ++visibleRowCount_;
     display_->AddResultRow(row, result);
     icons_.StartIconJob(row, result.artworkAddress);
-    if (!display_->Yield()) {
+    if (!display_->HandlePendingMessages()) {
       state_ = SearchState::kIdle;
       return;
     }

@@ -20,8 +20,9 @@ Routes (query values are percent-encoded UTF-8):
       "empty" no apps; "error500" a 500 page; "emptybody" an empty 200;
       "wrongshape" an object without "results"; "resultsobject" a "results"
       that is an object; "cutanswer" the 50-app answer cut off in its
-      middle (the connection closes); "heldicons" 50 apps whose artwork is
-      held (below); anything else 50 apps (12 free) or 200 apps (50 free).
+      middle (the connection closes); "slowanswer" the 50-app answer in
+      2 KB pieces 50 ms apart; "heldicons" 50 apps whose artwork is held
+      (below); anything else 50 apps (12 free) or 200 apps (50 free).
       See search_answers.py.
   /v1/apple_apps/<id>/
       "versions" of the app (see search_answers.py); id 404 is answered
@@ -300,6 +301,8 @@ def search(request, server):
     response = Response(status, body, content_type)
     if keyword == "cutanswer":
         response.send_bytes = len(body) // 2
+    if keyword == "slowanswer":
+        response.pieces = (2048, 0.05)
     return response
 
 
