@@ -332,6 +332,15 @@ TEST_F(SearchRunTest, MessagesNamingNoArrivalAreIgnored) {
   EXPECT_EQ(icons_.CurrentArrivals(), before);
 }
 
+// Quits once the answer has begun to arrive in its file.
+SearchRun* watchedRun = nullptr;
+void CALLBACK QuitOnceTheAnswerArrives(HWND, UINT, UINT_PTR timer, DWORD) {
+  if (FileSize(watchedRun->AnswerFolder() + watchedRun->AnswerFileName()) >= 0) {
+    KillTimer(nullptr, timer);
+    PostQuitMessage(0);
+  }
+}
+
 // The program ends while the answer is still arriving: nothing more is shown
 // and no answer file stays behind.
 TEST(SearchRunAbandoned, TheAnswerFileGoesWhenTheProgramEnds) {
@@ -345,15 +354,8 @@ TEST(SearchRunAbandoned, TheAnswerFileGoesWhenTheProgramEnds) {
   {
     SearchRun run(*session, icons);
     run.SetDisplay(&display);
-    static SearchRun* watched = nullptr;
-    watched = &run;
-    // Quit once the answer has begun to arrive in its file.
-    const UINT_PTR timer = SetTimer(nullptr, 0, 10, [](HWND, UINT, UINT_PTR id, DWORD) {
-      if (FileSize(watched->AnswerFolder() + watched->AnswerFileName()) >= 0) {
-        KillTimer(nullptr, id);
-        PostQuitMessage(0);
-      }
-    });
+    watchedRun = &run;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 10, &QuitOnceTheAnswerArrives);
     run.StartSearch();
     KillTimer(nullptr, timer);
     EXPECT_TRUE(TakeQuitMessage()) << "the quit is handed on to the message loop";
