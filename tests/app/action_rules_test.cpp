@@ -3,6 +3,7 @@
 // text.
 #include <gtest/gtest.h>
 
+#include "app/about_box.h"
 #include "app/download_links.h"
 #include "app/history_list_text.h"
 #include "app/openable_address.h"
@@ -73,6 +74,25 @@ TEST(HistoryListText, RowsAreNumberedFromOne) {
   const Text text = HistoryListText(rows);
   EXPECT_TRUE(text.starts_with("1\t|1.0\t\t|7\r\n2\t|"));
   EXPECT_TRUE(text.ends_with("\r\n12\t|1.0\t\t|7\r\n"));
+}
+
+TEST(AboutText, SixLinesWithTheHelpPageInTheThird) {
+  const Text text = AboutText();
+  std::vector<Text> lines;
+  for (std::size_t from = 0;;) {
+    const std::size_t end = text.find("\r\n", from);
+    lines.push_back(text.substr(from, end == Text::npos ? Text::npos : end - from));
+    if (end == Text::npos) break;
+    from = end + 2;
+  }
+  ASSERT_EQ(lines.size(), 6u);
+  EXPECT_EQ(lines[0], "本软件适用于苹果应用的快速搜索，并能打开官方下载页面。");
+  EXPECT_EQ(lines[1], "可以查看应用的历史版本，方便APP降级到对应版本！");
+  EXPECT_EQ(lines[2], "参考教程 " + Text(kAboutLink));
+  EXPECT_EQ(lines[3], "");
+  EXPECT_EQ(lines[4], "本软件仅供学习参考使用，软件难免Bug，关于本软件有意见或者");
+  EXPECT_EQ(lines[5], "建议的请反馈到软件发布的帖子！");
+  EXPECT_TRUE(IsOpenableAddress(kAboutLink));
 }
 
 }  // namespace
