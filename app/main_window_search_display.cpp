@@ -11,7 +11,7 @@ constexpr int kNameColumn = 2;
 }  // namespace
 
 Text MainWindowSearchDisplay::Keyword() {
-  return controls_.keywordBox.GetText();
+  return controls_.keywordBox.Text();
 }
 
 bool MainWindowSearchDisplay::HidePaidChecked() {

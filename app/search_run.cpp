@@ -61,6 +61,8 @@ void SearchRun::StartSearch() {
   answerFolder_ = TemporaryFolder();
   answerFileName_ = ClaimAnswerFile(answerFolder_, ::AnswerFileName(LocalNow()));
   display_->ClearResults();
+  // Icons of the last search that arrive from now on are not shown.
+  icons_.ResetIconJobs(0);
   display_->SetStatus(SearchingStatus(display_->Keyword()));
   display_->ShowBusy(true);
   if (answerFileName_.empty()) {
@@ -104,7 +106,16 @@ void SearchRun::ShowSearchResults() {
   RemoveAnswerFile();
   // A body that did not arrive whole is no answer, whatever it parses to.
   if (lastDownload_ != DownloadOutcome::kComplete) answer = SearchAnswer{};
+  FillResults(answer);
+}
 
+void SearchRun::ShowAnswerFile(std::string_view answerFilePath) {
+  if (state_ != SearchState::kIdle || !display_) return;
+  state_ = SearchState::kFilling;
+  FillResults(ReadSearchAnswer(answerFilePath, display_->HidePaidChecked()));
+}
+
+void SearchRun::FillResults(const SearchAnswer& answer) {
   display_->ClearResults();
   visibleRowCount_ = 0;
   resultCount_ = answer.count;

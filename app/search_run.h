@@ -14,6 +14,7 @@
 
 #include "app/icon_loading.h"
 #include "app/search_display.h"
+#include "app/service_answers.h"
 #include "net/download_outcome.h"
 #include "net/http_session.h"
 #include "net/text_types.h"
@@ -47,6 +48,9 @@ class SearchRun {
   void OnAnswerTimer();
   // Reads the answer and fills the result list.
   void ShowSearchResults();
+  // Fills the result list from an answer file (which is deleted) as
+  // ShowSearchResults does, without a download. Nothing unless idle.
+  void ShowAnswerFile(std::string_view answerFilePath);
 
   SearchState State() const { return state_; }
   const Text& SearchUrl() const { return searchUrl_; }
@@ -58,6 +62,7 @@ class SearchRun {
   DownloadOutcome LastDownload() const { return lastDownload_; }
 
  private:
+  void FillResults(const SearchAnswer& answer);
   void EndWithError();
   // Deletes the answer file if it is still there; false when it stays
   // (the download's worker still holds it open).

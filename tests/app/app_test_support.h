@@ -11,8 +11,8 @@
 
 // Handles the thread's messages until `condition` holds or `limit` has
 // passed; returns whether it holds. A WM_QUIT is left for the caller.
-inline bool PumpUntil(const std::function<bool()>& condition,
-                      std::chrono::milliseconds limit = std::chrono::seconds(20)) {
+inline bool WaitFor(const std::function<bool()>& condition,
+                    std::chrono::milliseconds limit = std::chrono::seconds(20)) {
   const auto giveUp = std::chrono::steady_clock::now() + limit;
   for (;;) {
     MSG message;

@@ -98,7 +98,7 @@ class SearchRunTest : public testing::Test {
   }
   void TearDown() override {
     // No thread of this test may deliver into the next one.
-    EXPECT_TRUE(PumpUntil([this] { return icons_.RunningThreads() == 0; }, 60s));
+    EXPECT_TRUE(WaitFor([this] { return icons_.RunningThreads() == 0; }, 60s));
   }
 
   bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -289,7 +289,7 @@ TEST_F(SearchRunTest, EveryIconIsItsArtworkAndComesInThe32PixelSize) {
   const std::size_t before = RequestsContaining("/source/32x32bb.").size();
   Search("icons");
   ASSERT_EQ(display_.rows.size(), 50u);
-  ASSERT_TRUE(PumpUntil([this] { return icons_.CurrentArrivals() == 50; }));
+  ASSERT_TRUE(WaitFor([this] { return icons_.CurrentArrivals() == 50; }));
   EXPECT_EQ(arrived_.size(), 50u) << "every artwork decoded";
   for (const auto& [row, corner] : arrived_) {
     const Rgb expected = ArtworkCorner(row - 1);
@@ -306,12 +306,12 @@ TEST_F(SearchRunTest, EveryIconIsItsArtworkAndComesInThe32PixelSize) {
 TEST_F(SearchRunTest, ASecondSearchShowsOnlyItsOwnIcons) {
   Search("heldicons");
   ASSERT_EQ(display_.rows.size(), 50u);
-  ASSERT_TRUE(PumpUntil([] { return RequestsContaining("/held/32x32bb.bmp").size() == 50u; }));
+  ASSERT_TRUE(WaitFor([] { return RequestsContaining("/held/32x32bb.bmp").size() == 50u; }));
 
   Search("second");
-  ASSERT_TRUE(PumpUntil([this] { return icons_.CurrentArrivals() == 50; }));
+  ASSERT_TRUE(WaitFor([this] { return icons_.CurrentArrivals() == 50; }));
   EXPECT_FALSE(HttpGet(fake_service::Address("/release/held")).size() > 0);
-  ASSERT_TRUE(PumpUntil([this] { return icons_.StaleArrivals() == 50; }, 60s));
+  ASSERT_TRUE(WaitFor([this] { return icons_.StaleArrivals() == 50; }, 60s));
   ASSERT_EQ(arrived_.size(), 50u);
   for (const auto& [row, corner] : arrived_) {
     EXPECT_FALSE(Near(corner, kHeldArtwork, 40))
@@ -322,7 +322,7 @@ TEST_F(SearchRunTest, ASecondSearchShowsOnlyItsOwnIcons) {
 
 TEST_F(SearchRunTest, MessagesNamingNoArrivalAreIgnored) {
   Search("forged");
-  ASSERT_TRUE(PumpUntil([this] { return icons_.CurrentArrivals() == 50; }));
+  ASSERT_TRUE(WaitFor([this] { return icons_.CurrentArrivals() == 50; }));
   const int before = icons_.CurrentArrivals();
   for (WPARAM generation : {WPARAM{0}, WPARAM{icons_.Generation()}, WPARAM{~0u}}) {
     for (LPARAM row : {LPARAM{-1}, LPARAM{0}, LPARAM{1}, LPARAM{51}}) {
