@@ -3,6 +3,7 @@
 #include "app/pending_messages.h"
 #include "app/search_run.h"
 #include "ui/framework/embedded_images.h"
+#include "ui/framework/window.h"
 
 namespace {
 
@@ -27,9 +28,18 @@ void MainWindowSearchDisplay::SetStatus(std::string_view status) {
 }
 
 void MainWindowSearchDisplay::ShowBusy(bool busy) {
+  Ex_Edit& keywordBox = controls_.keywordBox;
+  // Disabling takes the focus; a search started by Enter gives it back so
+  // that Enter can search again.
+  if (busy) keywordHadFocus_ = keywordBox.HasFocus();
   controls_.searchButton.Caption(Text(busy ? kSearchButtonBusy : kSearchButtonIdle));
   controls_.searchButton.Disabled(busy ? 1 : 0);
-  controls_.keywordBox.Disabled(busy ? 1 : 0);
+  keywordBox.Disabled(busy ? 1 : 0);
+  if (!busy && keywordHadFocus_) {
+    if (Ex_Window* window = Ex_Window::FromHandle(window_))
+      window->SetFocusControl(&keywordBox, false);
+    keywordHadFocus_ = false;
+  }
 }
 
 void MainWindowSearchDisplay::ClearResults() {

@@ -31,4 +31,5 @@ class MainWindowSearchDisplay : public SearchDisplay {
  private:
   MainWindowControls& controls_;
   HWND window_ = nullptr;
+  bool keywordHadFocus_ = false;
 };
