@@ -124,7 +124,8 @@ std::vector<HistoryVersion> ReadHistoryAnswer(std::span<const std::uint8_t> answ
   document.Reset();
   document.ParseBytes(answer);
   std::vector<HistoryVersion> rows;
-  if (!ReadWhole(document)) return rows;
+  // An answer cut short holds no trustworthy list, however much of it came.
+  if (!document.IsComplete() || !ReadWhole(document)) return rows;
   const std::int32_t count = ArrayLength(document, "versions").value_or(0);
   for (std::int32_t i = 0; i < count; ++i) {
     const Text element = "versions.[" + std::to_string(i) + "].";

@@ -10,6 +10,7 @@
 
 #include "app/search_rules.h"
 #include "json/json_document.h"
+#include "net/http_get.h"
 #include "net/text_types.h"
 
 // The two process-wide documents, each holding the last answer of its
@@ -62,13 +63,13 @@ Text HistoryBase();
 Text HistoryUrl(std::string_view appId);
 
 // Reads a version-history answer (the body bytes) into the history
-// document and returns its rows; none unless it holds a "versions" array
-// and was read whole.
+// document and returns its rows; none unless it is whole JSON, within the
+// node limit, holding a "versions" array.
 std::vector<HistoryVersion> ReadHistoryAnswer(std::span<const std::uint8_t> answer);
 
 #ifdef _WIN32
 // Asks the version-history service for the app's versions and waits for the
-// answer. No request is made for an ID that is not all digits; any failure
-// gives no rows.
-std::vector<HistoryVersion> FetchHistory(std::string_view appId);
+// answer, no longer than `limits` allow. No request is made for an ID that is
+// not all digits; any failure gives no rows.
+std::vector<HistoryVersion> FetchHistory(std::string_view appId, const HttpGetLimits& limits = {});
 #endif

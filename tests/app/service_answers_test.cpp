@@ -311,4 +311,14 @@ TEST(ReadHistoryAnswer, AnAnswerBeyondTheNodeLimitHasNoRows) {
   EXPECT_TRUE(ReadHistoryAnswer(AsBytes(body)).empty());
 }
 
+TEST(ReadHistoryAnswer, AnAnswerCutShortHasNoRowsEvenWithWholeVersionsInIt) {
+  const Text whole = R"({"versions":[{"bundle_version":"1.0","external_identifier":1},)"
+                     R"({"bundle_version":"2.0","external_identifier":2}]})";
+  ASSERT_EQ(ReadHistoryAnswer(AsBytes(whole)).size(), 2u);
+  for (const std::size_t cut :
+       {whole.size() - 1, whole.size() - 2, whole.find("{\"bundle_version\":\"2.0")}) {
+    EXPECT_TRUE(ReadHistoryAnswer(AsBytes(whole.substr(0, cut))).empty()) << cut;
+  }
+}
+
 }  // namespace
