@@ -432,6 +432,9 @@ LRESULT Ex_Edit::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONUP:
       UpdateCaret(true, true);
       break;
+    case WM_RBUTTONUP:
+      if (inputMode_ != Ex_EditBuffer::kPassword) ShowEditMenu();
+      break;
     case WM_MOUSEWHEEL:
       OnMouseWheel(wParam);
       break;

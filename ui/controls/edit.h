@@ -25,6 +25,7 @@
 
 #include "net/text_types.h"
 #include "ui/controls/edit_buffer.h"
+#include "ui/controls/edit_menu.h"
 #include "ui/controls/scroll_bar.h"
 #include "ui/controls/text_style.h"
 #include "ui/framework/control.h"
@@ -63,8 +64,6 @@ struct EditMenuState {
 class Ex_Edit : public Ex_Control {
  public:
   static constexpr int kKind = 9;
-  // The edit menu's command identifiers are the keys they stand for.
-  enum EditCommand : int { kSelectAll = 'A', kCopy = 'C', kPaste = 'V', kCut = 'X' };
   // The most a paste takes, so a huge clipboard text cannot hang the window
   // while every insertion reloads and re-measures the whole text.
   static constexpr std::size_t kSingleLinePasteLimit = 16 * 1024;
@@ -156,6 +155,9 @@ class Ex_Edit : public Ex_Control {
   void OnMouseWheel(WPARAM wParam);
   void OnFocusGained();
   void OnFocusLost();
+  // Enables the shared edit menu's items for this box and shows it at the
+  // mouse; a chosen command comes back as WM_COMMAND.
+  void ShowEditMenu();
   // Scrolls, repaints and shows the caret after the caret moved.
   void AfterCaretMoved();
   LRESULT OnEditCommand(WPARAM wParam, LPARAM lParam);

@@ -34,23 +34,23 @@ LRESULT Ex_Edit::KeyDown(WPARAM key, LPARAM, bool fromMenu) {
   if (GetKeyState(VK_CONTROL) < 0 || fromMenu) {
     if (password) return -1;
     switch (key) {
-      case kSelectAll:
+      case kEditSelectAll:
         anchorLine_ = 1;
         anchorColumn_ = 0;
         caretLine_ = buffer_.LineCount();
         caretColumn_ = buffer_.ColumnCount(caretLine_);
         AfterCaretMoved();
         return 0;
-      case kCopy:
+      case kEditCopy:
         if (HasSelection()) CopySelection();
         return 0;
-      case kPaste: {
+      case kEditPaste: {
         const std::size_t limit = multiLine_ ? kMultiLinePasteLimit : kSingleLinePasteLimit;
         const ::Text pasted = ReadClipboardText(HostWindow(), limit);
         if (!pasted.empty()) InsertText(pasted);
         return 0;
       }
-      case kCut:
+      case kEditCut:
         if (readOnly) return -1;
         if (HasSelection() && CopySelection()) DeleteSelection(false);
         return 0;
@@ -121,11 +121,15 @@ LRESULT Ex_Edit::KeyDown(WPARAM key, LPARAM, bool fromMenu) {
 }
 
 LRESULT Ex_Edit::OnEditCommand(WPARAM wParam, LPARAM lParam) {
-  // Only the edit menu's own commands; a control's notification or any other
-  // command that reaches the box does nothing.
+  // Only the edit menu's own commands, which name this box (or nothing) in
+  // lParam; a control's notification or any other command that reaches the
+  // box does nothing.
   const WORD command = LOWORD(wParam);
-  if (HIWORD(wParam) != 0 || lParam != 0) return -1;
-  if (command != kSelectAll && command != kCopy && command != kPaste && command != kCut) return -1;
+  if (HIWORD(wParam) != 0 || (lParam != 0 && lParam != static_cast<LPARAM>(ControlParam(this))))
+    return -1;
+  if (command != kEditSelectAll && command != kEditCopy && command != kEditPaste &&
+      command != kEditCut)
+    return -1;
   return KeyDown(command, 0, true);
 }
 
@@ -339,6 +343,19 @@ void Ex_Edit::OnMouseWheel(WPARAM wParam) {
   verticalBar_.Position(-verticalOffset_);
   caretRect_ = CaretRect(caretLine_, caretColumn_ - 1, false);
   Paint();
+}
+
+void Ex_Edit::ShowEditMenu() {
+  const EditMenuState state = MenuState();
+  Ex_Menu& menu = EditContextMenu();
+  auto enable = [&menu](int item, bool on) {
+    menu.ItemState(item, on ? kMenuItemNormal : kMenuItemDisabled);
+  };
+  enable(kEditMenuCut, state.cut);
+  enable(kEditMenuCopy, state.copy);
+  enable(kEditMenuPaste, state.paste);
+  enable(kEditMenuSelectAll, state.selectAll);
+  menu.Popup(HostWindow());
 }
 
 void Ex_Edit::OnFocusGained() {

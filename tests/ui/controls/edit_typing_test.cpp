@@ -175,7 +175,7 @@ TEST_F(EditTest, APasswordBoxGivesNothingAway) {
   // Shift does not select either.
   KeyWith({VK_SHIFT}, VK_HOME);
   EXPECT_FALSE(edit.HasSelection());
-  SendMessageW(hwnd, WM_COMMAND, Ex_Edit::kCopy, 0);
+  SendMessageW(hwnd, WM_COMMAND, kEditCopy, 0);
   EXPECT_EQ(ClipboardWide(hwnd), L"before");
   EXPECT_EQ(edit.Buffer().LineText(1, std::nullopt, true), "******");
 }
@@ -283,18 +283,21 @@ TEST_F(EditTest, OnlyTheEditMenuCommandsAct) {
   EmptyTheClipboard(hwnd);
   // Commands that are not the menu's: a notification code, a control's
   // notification (lParam), another identifier.
-  SendMessageW(hwnd, WM_COMMAND, MAKEWPARAM(Ex_Edit::kSelectAll, 1), 0);
-  SendMessageW(hwnd, WM_COMMAND, Ex_Edit::kSelectAll, reinterpret_cast<LPARAM>(hwnd));
+  SendMessageW(hwnd, WM_COMMAND, MAKEWPARAM(kEditSelectAll, 1), 0);
+  SendMessageW(hwnd, WM_COMMAND, kEditSelectAll, reinterpret_cast<LPARAM>(hwnd));
+  Ex_Edit other;
+  other.Create(hwnd, 20, 100, 200, 22, "");
+  SendMessageW(hwnd, WM_COMMAND, kEditSelectAll, reinterpret_cast<LPARAM>(&other));
   SendMessageW(hwnd, WM_COMMAND, 'B', 0);
   SendMessageW(hwnd, WM_COMMAND, VK_BACK, 0);
   EXPECT_FALSE(edit.HasSelection());
   EXPECT_EQ(edit.Text(), "abc");
-  SendMessageW(hwnd, WM_COMMAND, Ex_Edit::kSelectAll, 0);
+  SendMessageW(hwnd, WM_COMMAND, kEditSelectAll, reinterpret_cast<LPARAM>(&edit));
   EXPECT_EQ(edit.SelectedText(), "abc");
-  SendMessageW(hwnd, WM_COMMAND, Ex_Edit::kCut, 0);
+  SendMessageW(hwnd, WM_COMMAND, kEditCut, 0);
   EXPECT_EQ(edit.Text(), "");
-  SendMessageW(hwnd, WM_COMMAND, Ex_Edit::kPaste, 0);
-  SendMessageW(hwnd, WM_COMMAND, Ex_Edit::kPaste, 0);
+  SendMessageW(hwnd, WM_COMMAND, kEditPaste, 0);
+  SendMessageW(hwnd, WM_COMMAND, kEditPaste, 0);
   EXPECT_EQ(edit.Text(), "abcabc");
   EXPECT_EQ(ClipboardWide(hwnd), L"abc");
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/ui/controls/controls_window.h"
+#include "tests/ui/controls/popup_script.h"
 #include "ui/controls/edit.h"
 
 // Holds keys down in the thread's keyboard state (what GetKeyState reads)
@@ -29,17 +30,6 @@ class HeldKeys {
  private:
   BYTE saved_[256];
 };
-
-// Pumps messages until `done` holds or ten seconds have passed.
-inline bool PumpUntil(const std::function<bool()>& done) {
-  const DWORD start = GetTickCount();
-  while (!done()) {
-    if (GetTickCount() - start > 10000) return false;
-    Pump();
-    Sleep(1);
-  }
-  return true;
-}
 
 inline void PutOnClipboard(HWND owner, std::wstring_view text) {
   ASSERT_TRUE(OpenClipboard(owner));
