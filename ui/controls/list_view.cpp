@@ -4,7 +4,6 @@
 
 #include "net/code_page.h"
 #include "net/colour.h"
-#include "ui/controls/scroll_bar.h"
 #include "ui/framework/paint.h"
 
 using namespace Gdiplus;
@@ -30,10 +29,6 @@ std::wstring LowerCase(std::wstring text) {
 }
 
 }  // namespace
-
-Ex_ListView::Ex_ListView()
-    : horizontalBar_(std::make_unique<Ex_ScrollBar>()),
-      verticalBar_(std::make_unique<Ex_ScrollBar>()) {}
 
 Ex_ListView::~Ex_ListView() {
   Destroy();
@@ -249,7 +244,10 @@ int Ex_ListView::AddItem(std::optional<int> position, const Text& text, int imag
   InsertItemNumber(number);
   items_.insert(items_.begin() + (number - 1), std::move(item));
   RequestContentUpdate();
-  if (redraw && InItemLayer(number)) SendControlMessage(kRowChanged, kRowInserted, number);
+  if (redraw && InItemLayer(number))
+    SendControlMessage(kRowChanged, kRowInserted, number);
+  else if (number <= lastVisible_)
+    layerStale_ = true;  // the rows from here on moved in the layer
   return number;
 }
 
@@ -268,13 +266,17 @@ void Ex_ListView::Clear() {
   firstVisible_ = lastVisible_ = 0;
   hotItem_ = hotColumn_ = currentItem_ = 0;
   horizontalOffset_ = verticalOffset_ = 0;
+  layerStale_ = true;
   SendControlMessage(kItemsRemoved, 0, 0);
 }
 
 void Ex_ListView::SetItemText(int item, int column, const Text& text, bool redraw) {
   if (!ValidItem(item) || column < 1 || column > CellCount()) return;
   items_[item - 1].texts[column - 1] = Wide(text);
-  if (redraw) RedrawItem(this, item);
+  if (redraw)
+    RedrawItem(this, item);
+  else
+    MarkStale(item);
 }
 
 Text Ex_ListView::GetItemText(int item, int column) const {
@@ -293,13 +295,19 @@ int Ex_ListView::GetItemData(int item) const {
 void Ex_ListView::SetItemIndent(int item, int indent, bool redraw) {
   if (!ValidItem(item)) return;
   items_[item - 1].indent = indent;
-  if (redraw) RedrawItem(this, item);
+  if (redraw)
+    RedrawItem(this, item);
+  else
+    MarkStale(item);
 }
 
 bool Ex_ListView::SetCellImage(int item, int column, int index, bool redraw) {
   if (!ValidItem(item) || column < 1 || column > CellCount()) return false;
   items_[item - 1].images[column - 1] = index;
-  if (redraw) RedrawItem(this, item);
+  if (redraw)
+    RedrawItem(this, item);
+  else
+    MarkStale(item);
   return true;
 }
 
@@ -310,7 +318,10 @@ int Ex_ListView::GetCellImage(int item, int column) const {
 
 int Ex_ListView::ItemState(int item, std::optional<int> state) {
   if (!ValidItem(item)) return 0;
-  if (state) items_[item - 1].state = *state;
+  if (state) {
+    items_[item - 1].state = *state;
+    MarkStale(item);
+  }
   return items_[item - 1].state;
 }
 
@@ -318,6 +329,10 @@ void Ex_ListView::SetState(int item, int state) {
   if (!ValidItem(item) || items_[item - 1].state == state) return;
   items_[item - 1].state = state;
   RedrawItem(this, item);
+}
+
+void Ex_ListView::MarkStale(int item) {
+  if (InItemLayer(item)) layerStale_ = true;
 }
 
 int Ex_ListView::FindItem(const Text& text, int start, bool exact, int column) const {

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "net/text_types.h"
+#include "ui/controls/scroll_bar.h"
 #include "ui/controls/text_style.h"
 #include "ui/framework/control.h"
 #include "ui/framework/drawing.h"
@@ -57,8 +58,6 @@ struct ListViewOptions {
   bool visible = true;
 };
 
-class Ex_ScrollBar;
-
 class Ex_ListView : public Ex_Control {
  public:
   static constexpr int kKind = 8;
@@ -75,13 +74,14 @@ class Ex_ListView : public Ex_Control {
   };
   enum RowChange : int { kRedrawRow = 0, kRowInserted = 1, kRowDeleted = 2 };
 
-  Ex_ListView();
   ~Ex_ListView() override;
 
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
   // The scroll bars' change handlers.
   void OnHorizontalScroll(int position);
   void OnVerticalScroll(int position);
+  // Scrolls to `position` and moves the vertical bar there.
+  void ScrollVertically(int position);
   // Geometry: content, header, item area and item view; row height, tiles.
   void Layout();
   void PlaceScrollBars();
@@ -105,7 +105,7 @@ class Ex_ListView : public Ex_Control {
   // Item (and with `wantColumn` in the report view, the column) under a
   // point in window coordinates; false when the point is outside the item
   // view or over no item.
-  bool HitTest(float x, float y, int& item, int& column, bool wantColumn = false) const;
+  bool HitTest(float x, float y, int& item, int& column, bool wantColumn = false);
   // The Ctrl state while Ctrl is held, 1 for an arrow key, else 0.
   int WantsKey(int key) const;
   // Create(parent, left, top, width, height, options).
@@ -197,8 +197,8 @@ class Ex_ListView : public Ex_Control {
   int LastVisible() const { return lastVisible_; }
   int HotItem() const { return hotItem_; }
   int HotColumn() const { return hotColumn_; }
-  Ex_ScrollBar& HorizontalBar() { return *horizontalBar_; }
-  Ex_ScrollBar& VerticalBar() { return *verticalBar_; }
+  Ex_ScrollBar& HorizontalBar() { return horizontalBar_; }
+  Ex_ScrollBar& VerticalBar() { return verticalBar_; }
   Gdiplus::GpBitmap* ItemLayer() const { return itemLayer_.bitmap.get(); }
 
  protected:
@@ -251,12 +251,14 @@ class Ex_ListView : public Ex_Control {
   // The item layer's rectangle of `item` in control coordinates, within the
   // item view; empty when none of it shows.
   RectF VisiblePart(int item) const;
-  // Copies `area` (control coordinates) of the layers onto the control's
+  // Stacks `area` (control coordinates) of the layers onto the control's
   // bitmap and has the window show it.
   void PresentArea(const RectF& area);
+  void StackLayers(const Gdiplus::Rect& target);
+  // A row of the item layer changed without being painted.
+  void MarkStale(int item);
   void PaintCell(Gdiplus::GpGraphics* graphics, const RectF& content, const std::wstring& text,
                  int image, HIMAGELIST list, int alignment, Argb colour, int layoutMode);
-  float LineHeight() const;
   void RequestContentUpdate();
   void UpdateContent();
   void OnRowChanged(int change, int item);
@@ -278,7 +280,7 @@ class Ex_ListView : public Ex_Control {
   int headerHidden_ = 0;
   int viewMode_ = kReport;
   int gridLines_ = 0;
-  std::unique_ptr<Ex_ScrollBar> horizontalBar_, verticalBar_;
+  Ex_ScrollBar horizontalBar_, verticalBar_;
   RectF contentRect_, headerRect_, itemArea_, itemView_;
   int horizontalOffset_ = 0;
   int verticalOffset_ = 0;
@@ -304,4 +306,8 @@ class Ex_ListView : public Ex_Control {
   float lineHeight_ = 0;
   // A posted content update not yet handled: more changes join it.
   bool contentUpdatePending_ = false;
+  // The vertical offset the item layer's rows were painted at, and whether
+  // a row in it was changed without being painted since.
+  int paintedOffset_ = 0;
+  bool layerStale_ = true;
 };

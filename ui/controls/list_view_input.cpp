@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "ui/controls/list_view.h"
-#include "ui/controls/scroll_bar.h"
 
 namespace {
 
@@ -27,14 +26,14 @@ void Ex_ListView::CreateScrollBars() {
   horizontal.orientation = 1;
   horizontal.arrowStep = 5;
   horizontal.visible = false;
-  horizontalBar_->Create(static_cast<Ex_Control*>(this), x, y, 10, 10, horizontal);
-  horizontalBar_->SetChangeHandler(
+  horizontalBar_.Create(static_cast<Ex_Control*>(this), x, y, 10, 10, horizontal);
+  horizontalBar_.SetChangeHandler(
       [this](Ex_Control*, int position) { OnHorizontalScroll(position); });
   ScrollBarOptions vertical;
   vertical.orientation = 2;
   vertical.visible = false;
-  verticalBar_->Create(static_cast<Ex_Control*>(this), x, y, 10, 10, vertical);
-  verticalBar_->SetChangeHandler([this](Ex_Control*, int position) { OnVerticalScroll(position); });
+  verticalBar_.Create(static_cast<Ex_Control*>(this), x, y, 10, 10, vertical);
+  verticalBar_.SetChangeHandler([this](Ex_Control*, int position) { OnVerticalScroll(position); });
   firstVisible_ = lastVisible_ = 1;
 }
 
@@ -43,8 +42,8 @@ void Ex_ListView::PlaceScrollBars() {
   const float y = static_cast<float>(Top()) + itemArea_.Y;
   const float w = itemArea_.Width, h = itemArea_.Height;
   const float besideVertical = static_cast<float>(ContentHeight()) > h ? 10.0f : 0.0f;
-  horizontalBar_->SetBounds(x + 1, y + h - 10, w - 2 - besideVertical, 10);
-  verticalBar_->SetBounds(x + w - 10, y + 1, 10, h - 2);
+  horizontalBar_.SetBounds(x + 1, y + h - 10, w - 2 - besideVertical, 10);
+  verticalBar_.SetBounds(x + w - 10, y + 1, 10, h - 2);
 }
 
 void Ex_ListView::OnHorizontalScroll(int position) {
@@ -55,7 +54,17 @@ void Ex_ListView::OnHorizontalScroll(int position) {
 void Ex_ListView::OnVerticalScroll(int position) {
   verticalOffset_ = -position;
   RenderItems(false, true);
-  Compose();
+  // Header and background stay as they are.
+  PresentArea(itemArea_);
+}
+
+void Ex_ListView::ScrollVertically(int position) {
+  // The bar's new picture is shown with the rows, in one composition of the
+  // window instead of two.
+  verticalBar_.LockRedraw();
+  verticalBar_.Position(position);
+  verticalBar_.UnlockRedraw();
+  OnVerticalScroll(position);
 }
 
 // ---- Messages ---------------------------------------------------------------
@@ -86,6 +95,8 @@ LRESULT Ex_ListView::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       contentUpdatePending_ = false;
       break;
     case kMsgPaint:
+      // Whatever the rows draw from may have changed (the image list).
+      layerStale_ = true;
       RenderItems(false, true);
       Compose();
       break;
@@ -114,13 +125,14 @@ LRESULT Ex_ListView::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       OnResized();
       break;
     case kMsgOpacityChanged:
-      horizontalBar_->Opacity(static_cast<int>(lParam));
-      verticalBar_->Opacity(static_cast<int>(lParam));
+      horizontalBar_.Opacity(static_cast<int>(lParam));
+      verticalBar_.Opacity(static_cast<int>(lParam));
       break;
     case kMsgSkinChanged:
       if (singleSelection_) {
         PaintItem(this, currentItem_, true);
       } else {
+        layerStale_ = true;
         RenderItems(false, true);
         Compose();
       }
@@ -132,8 +144,7 @@ LRESULT Ex_ListView::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       OnItemsRemoved();
       break;
     case kScrollTo:
-      OnVerticalScroll(static_cast<int>(lParam));
-      verticalBar_->Position(static_cast<int>(lParam));
+      ScrollVertically(static_cast<int>(lParam));
       break;
     case kContentChanged:
       UpdateContent();
@@ -162,37 +173,37 @@ void Ex_ListView::UpdateContent() {
   contentUpdatePending_ = false;
   const int contentHeight = ContentHeight();
   if (static_cast<float>(contentHeight) <= itemView_.Height) {
-    verticalBar_->Visible(0);
+    verticalBar_.Visible(0);
     bool moved = false;
     if (verticalOffset_ != 0) {
       verticalOffset_ = 0;
-      verticalBar_->Position(0);
+      verticalBar_.Position(0);
       moved = true;
     }
     if (itemView_.Width != itemArea_.Width) {
       itemView_.Width = itemArea_.Width;
       moved = true;
     }
-    horizontalBar_->Width(static_cast<int>(itemArea_.Width) - 2);
+    horizontalBar_.Width(static_cast<int>(itemArea_.Width) - 2);
     if (moved) {
       RenderItems(false, true);
       Compose();
     }
     return;
   }
-  verticalBar_->Visible(1);
+  verticalBar_.Visible(1);
   bool narrowed = false;
   if (itemView_.Width != itemArea_.Width - 10) {
     itemView_.Width = itemArea_.Width - 10;
     narrowed = true;
   }
   const int maximum = MaximumScroll();
-  verticalBar_->Maximum(maximum);
-  horizontalBar_->Width(static_cast<int>(itemView_.Width) - 2);
+  verticalBar_.Maximum(maximum);
+  horizontalBar_.Width(static_cast<int>(itemView_.Width) - 2);
   // Fewer rows than before may leave the view past the last one.
   if (-verticalOffset_ > maximum) {
     verticalOffset_ = -maximum;
-    verticalBar_->Position(maximum);
+    verticalBar_.Position(maximum);
     RenderItems(false, true);
     Compose();
   } else if (narrowed) {
@@ -207,17 +218,19 @@ void Ex_ListView::OnRowChanged(int change, int item) {
   }
   RedrawFrom(this, item);
   // A row inserted or deleted above the view moves every row in it.
-  if (item < firstVisible_ && verticalBar_->Visible()) {
+  if (item < firstVisible_ && verticalBar_.Visible()) {
     if (change == kRowDeleted) verticalOffset_ = std::max(verticalOffset_, -MaximumScroll());
+    layerStale_ = true;
     RenderItems(false, true);
     Compose();
   }
 }
 
 void Ex_ListView::OnItemsRemoved() {
-  horizontalBar_->Position(0);
-  verticalBar_->Position(0);
+  horizontalBar_.Position(0);
+  verticalBar_.Position(0);
   UpdateContent();
+  layerStale_ = true;
   RenderItems(false, true);
   Compose();
 }
@@ -289,6 +302,7 @@ void Ex_ListView::OnPress(UINT message, WPARAM wParam, LPARAM lParam) {
     selection_.clear();
     // The current item anchors the range; without one the range is the item.
     SelectRange(ValidItem(currentItem_) ? currentItem_ : item, item);
+    layerStale_ = true;
     RenderItems(false, true);
     Compose();
     if (!ValidItem(currentItem_)) currentItem_ = item;
@@ -316,13 +330,10 @@ void Ex_ListView::OnMouseLeft() {
 }
 
 void Ex_ListView::OnWheel(WPARAM wParam) {
-  if (!verticalBar_->Visible()) return;
+  if (!verticalBar_.Visible()) return;
   const int delta = GET_WHEEL_DELTA_WPARAM(wParam);
   if (delta == 0) return;
   const int step = viewMode_ == kReport ? 3 * rowHeight_ : rowHeight_;
   const int offset = verticalOffset_ + (delta < 0 ? -step : step);
-  verticalOffset_ = std::clamp(offset, -MaximumScroll(), 0);
-  verticalBar_->Position(-verticalOffset_);
-  RenderItems(false, true);
-  Compose();
+  ScrollVertically(-std::clamp(offset, -MaximumScroll(), 0));
 }

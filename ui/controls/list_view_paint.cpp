@@ -1,7 +1,9 @@
+#include <cmath>
+
 #include "net/colour.h"
 #include "ui/controls/image_list.h"
 #include "ui/controls/list_view.h"
-#include "ui/controls/scroll_bar.h"
+#include "ui/controls/locked_pixels.h"
 #include "ui/framework/image_drawing.h"
 #include "ui/framework/paint.h"
 #include "ui/framework/text_drawing.h"
@@ -138,10 +140,10 @@ int Ex_ListView::ItemAtY(float, float y) const {
   return viewMode_ == kTiles ? row * Tiles() + 1 : row + 1;
 }
 
-bool Ex_ListView::HitTest(float x, float y, int& item, int& column, bool wantColumn) const {
+bool Ex_ListView::HitTest(float x, float y, int& item, int& column, bool wantColumn) {
   item = 0;
   column = 1;
-  const RectF bounds = const_cast<Ex_ListView*>(this)->Bounds();
+  const RectF bounds = Bounds();
   const float localX = x - bounds.X, localY = y - bounds.Y;
   if (!Contains(itemView_, localX, localY)) return false;
   // Item layer coordinates: the layer scrolls sideways under the view.
@@ -182,15 +184,11 @@ void Ex_ListView::RenderBackground() {
                ColourToArgb(0xFFFFFF, 51));
 }
 
-float Ex_ListView::LineHeight() const {
-  return lineHeight_;
-}
-
 void Ex_ListView::PaintCell(GpGraphics* graphics, const RectF& content, const std::wstring& text,
                             int image, HIMAGELIST list, int alignment, Argb colour,
                             int layoutMode) {
   GdiplusBitmap icon = (list && image >= 0) ? ImageListBitmap(list, image) : nullptr;
-  SizeF textSize(0, LineHeight());
+  SizeF textSize(0, lineHeight_);
   // Only the centred arrangements place the text by its width.
   if (layoutMode != 4 && !text.empty()) {
     RectF box(0, 0, 0, 0);
@@ -216,15 +214,15 @@ void Ex_ListView::RenderHeader(bool recreate) {
     if (!headerLayer_.Make(width, height)) headerLayer_.Reset();
     if (viewMode_ == kReport) {
       const bool wide = itemArea_.Width < static_cast<float>(width);
-      horizontalBar_->Visible(wide ? 1 : 0);
+      horizontalBar_.Visible(wide ? 1 : 0);
       if (wide) {
         itemView_.Height = itemArea_.Height - 10;
-        horizontalBar_->Maximum(width - static_cast<int>(itemView_.Width) - 2);
+        horizontalBar_.Maximum(width - static_cast<int>(itemView_.Width) - 2);
       } else {
         itemView_.Height = itemArea_.Height;
         // Nothing is left to scroll sideways.
         horizontalOffset_ = 0;
-        horizontalBar_->Position(0);
+        horizontalBar_.Position(0);
       }
     }
   }
@@ -251,10 +249,13 @@ void Ex_ListView::RenderHeader(bool recreate) {
 
 void Ex_ListView::RenderItems(bool recreate, bool paint) {
   int width = static_cast<int>(itemArea_.Width);
-  const int height = static_cast<int>(itemArea_.Height);
+  // A row taller than the area: the row cut by the view's bottom is held
+  // whole, so scrolling on by a row paints just the one row it brings.
+  const int height = static_cast<int>(itemArea_.Height) + RowStep();
   if (viewMode_ == kReport) width = std::max(width, ContentWidth());
-  if (recreate || !itemLayer_.bitmap || itemLayer_.width != width || itemLayer_.height != height)
-    itemLayer_.Make(width, height);
+  const bool recreated =
+      recreate || !itemLayer_.bitmap || itemLayer_.width != width || itemLayer_.height != height;
+  if (recreated) itemLayer_.Make(width, height);
 
   firstVisible_ = ItemAtY(0, static_cast<float>(-verticalOffset_));
   const float bottom = itemView_.Height - kEdgeTolerance;
@@ -270,18 +271,37 @@ void Ex_ListView::RenderItems(bool recreate, bool paint) {
     while (static_cast<float>(lastVisible_ * RowStep() + verticalOffset_) < bottom) ++lastVisible_;
   }
   if (!paint) return;
-  for (int n = firstVisible_; n <= lastVisible_; ++n) PaintItem(this, n, false);
+  // A layer that still holds every row as painted at another offset is
+  // moved, and only the rows it did not hold are painted.
+  const int shift = verticalOffset_ - paintedOffset_;
+  const bool reusable = !recreated && !layerStale_ && std::abs(shift) < itemLayer_.height;
+  float exposedTop = 0, exposedBottom = static_cast<float>(itemLayer_.height);
+  if (reusable) {
+    ShiftRows(itemLayer_.bitmap.get(), shift);
+    if (shift > 0)
+      exposedBottom = static_cast<float>(shift);
+    else
+      exposedTop = static_cast<float>(itemLayer_.height + shift);
+  }
+  paintedOffset_ = verticalOffset_;
+  layerStale_ = false;
+  for (int n = firstVisible_; n <= lastVisible_; ++n) {
+    const RectF row = ItemRect(n);
+    if (row.Y < exposedBottom && row.Y + row.Height > exposedTop) PaintItem(this, n, false);
+  }
 }
 
 void Ex_ListView::PaintItem(Ex_Control* control, int item, bool present) {
   if (!InItemLayer(item)) return;
   GpGraphics* graphics = itemLayer_.graphics.get();
   if (!graphics) return;
+  // The layer holds rows for the offset it was painted at.
+  if (verticalOffset_ != paintedOffset_) layerStale_ = true;
   const RectF row = ItemRect(item);
-  SetClipRect(graphics, row);
+  const Rect pixels(static_cast<INT>(row.X), static_cast<INT>(row.Y), static_cast<INT>(row.Width),
+                    static_cast<INT>(row.Height));
   if (!ValidItem(item)) {
-    GdipGraphicsClear(graphics, 0);
-    ResetClip(graphics);
+    FillPixels(itemLayer_.bitmap.get(), pixels, 0);
     if (present) PresentArea(VisiblePart(item));
     return;
   }
@@ -297,7 +317,8 @@ void Ex_ListView::PaintItem(Ex_Control* control, int item, bool present) {
     background = selectedBackground_ ? selectedBackground_ : ColourToArgb(theme, 102);
     if (selectedTextColour_) colour = selectedTextColour_;
   }
-  GdipGraphicsClear(graphics, background);
+  FillPixels(itemLayer_.bitmap.get(), pixels, Premultiplied(background));
+  SetClipRect(graphics, row);
 
   HIMAGELIST images = imageLists_[2];
   if (viewMode_ == kReport) {
@@ -350,60 +371,77 @@ RectF Ex_ListView::VisiblePart(int item) const {
 }
 
 void Ex_ListView::PresentArea(const RectF& area) {
-  if (area.Width <= 0 || area.Height <= 0) return;
+  const Rect whole = BitmapArea(Bitmap());
+  const INT left = std::max(static_cast<INT>(area.X), 0);
+  const INT top = std::max(static_cast<INT>(area.Y), 0);
+  const INT right = std::min(static_cast<INT>(std::ceil(area.X + area.Width)), whole.Width);
+  const INT bottom = std::min(static_cast<INT>(std::ceil(area.Y + area.Height)), whole.Height);
+  if (right <= left || bottom <= top) return;
+  const Rect target(left, top, right - left, bottom - top);
   PaintContext context;
-  // Painted over in place: only this area of the bitmap changes, and only
-  // this area of the window is composed again.
-  if (!PaintBegin(this, context, area, false)) return;
-  GpGraphics* graphics = context.graphics;
-  if (graphics) {
-    SetClipRect(graphics, area);
-    GdipGraphicsClear(graphics, 0);
-    if (backgroundLayer_.bitmap) DrawImagePart(graphics, backgroundLayer_.bitmap.get(), area, area);
-    if (itemLayer_.bitmap) {
-      const RectF source(area.X - itemArea_.X - static_cast<float>(horizontalOffset_),
-                         area.Y - itemArea_.Y, area.Width, area.Height);
-      DrawImagePart(graphics, itemLayer_.bitmap.get(), area, source);
-    }
-    ResetClip(graphics);
-  }
+  // The layers are stacked here pixel by pixel, over every pixel of the
+  // area, so the bitmap needs no clearing first.
+  if (!PaintBegin(this, context, MakeRect(left, top, target.Width, target.Height), false)) return;
+  StackLayers(target);
   PaintEnd(this, context);
   Ex_Window* window = WindowObject();
   if (!window || !Visible() || !RedrawEnabled()) return;
+  // Only this area of the window is composed again.
   const RectF bounds = Bounds();
-  window->QueueRedraw(RectF(bounds.X + area.X, bounds.Y + area.Y, area.Width, area.Height),
+  window->QueueRedraw(RectF(bounds.X + static_cast<float>(left), bounds.Y + static_cast<float>(top),
+                            static_cast<float>(target.Width), static_cast<float>(target.Height)),
                       kRedrawAppend);
 }
 
-void Ex_ListView::Compose() {
-  PaintContext context;
-  if (!PaintBegin(this, context)) return;
-  GpGraphics* graphics = context.graphics;
-  if (graphics) {
-    if (!headerHidden_ && headerLayer_.bitmap) {
-      const RectF shown(headerRect_.X, headerRect_.Y, headerRect_.Width - 1,
-                        headerRect_.Height - 1);
-      SetClipRect(graphics, shown);
-      DrawImagePart(
-          graphics, headerLayer_.bitmap.get(),
-          RectF(headerRect_.X + static_cast<float>(horizontalOffset_), headerRect_.Y,
-                static_cast<float>(headerLayer_.width), static_cast<float>(headerLayer_.height)));
-      ResetClip(graphics);
-      SetClipRect(graphics, shown, CombineModeExclude);
+void Ex_ListView::StackLayers(const Rect& target) {
+  const LockedPixels out(Bitmap(), target);
+  if (out.Empty()) return;
+  const Rect area = out.Area();
+  const LockedPixels background(backgroundLayer_.bitmap.get(), area);
+  // The header is drawn where it shows, less its last column and row of
+  // pixels; the rows show through the item view.
+  const bool header = !headerHidden_ && headerLayer_.bitmap;
+  const int headerLeft = static_cast<int>(headerRect_.X),
+            headerTop = static_cast<int>(headerRect_.Y);
+  const int headerRight = headerLeft + static_cast<int>(headerRect_.Width) - 1;
+  const int headerBottom = headerTop + static_cast<int>(headerRect_.Height) - 1;
+  const int headerX = headerLeft + horizontalOffset_;
+  const Rect headerSource(area.X - headerX, area.Y - headerTop, area.Width, area.Height);
+  const LockedPixels headerPixels(header ? headerLayer_.bitmap.get() : nullptr, headerSource);
+  const int viewLeft = static_cast<int>(itemView_.X), viewTop = static_cast<int>(itemView_.Y);
+  const int viewRight = viewLeft + static_cast<int>(itemView_.Width);
+  const int viewBottom = viewTop + static_cast<int>(itemView_.Height);
+  const int itemsX = static_cast<int>(itemArea_.X) + horizontalOffset_;
+  const int itemsY = static_cast<int>(itemArea_.Y);
+  const LockedPixels items(itemLayer_.bitmap.get(),
+                           Rect(area.X - itemsX, area.Y - itemsY, area.Width, area.Height));
+  auto inside = [](const LockedPixels& pixels, int x, int y) {
+    if (pixels.Empty()) return false;
+    const Rect& a = pixels.Area();
+    return x >= a.X && y >= a.Y && x < a.X + a.Width && y < a.Y + a.Height;
+  };
+  for (int y = area.Y; y < area.Y + area.Height; ++y) {
+    std::uint32_t* row = out.Row(y);
+    const bool headerRow = header && y >= headerTop && y < headerBottom;
+    const bool viewRow = y >= viewTop && y < viewBottom;
+    for (int x = area.X; x < area.X + area.Width; ++x) {
+      std::uint32_t pixel = 0;
+      if (headerRow && x >= headerLeft && x < headerRight) {
+        const int hx = x - headerX, hy = y - headerTop;
+        if (inside(headerPixels, hx, hy)) pixel = headerPixels.Row(hy)[hx - headerPixels.Area().X];
+      } else {
+        if (inside(background, x, y)) pixel = background.Row(y)[x - background.Area().X];
+        const int ix = x - itemsX, iy = y - itemsY;
+        if (viewRow && x >= viewLeft && x < viewRight && inside(items, ix, iy))
+          pixel = Over(items.Row(iy)[ix - items.Area().X], pixel);
+      }
+      row[x - area.X] = pixel;
     }
-    if (backgroundLayer_.bitmap)
-      DrawImagePart(graphics, backgroundLayer_.bitmap.get(),
-                    RectF(0, 0, static_cast<float>(backgroundLayer_.width),
-                          static_cast<float>(backgroundLayer_.height)));
-    SetClipRect(graphics, itemView_);
-    if (itemLayer_.bitmap)
-      DrawImagePart(
-          graphics, itemLayer_.bitmap.get(),
-          RectF(itemArea_.X + static_cast<float>(horizontalOffset_), itemArea_.Y,
-                static_cast<float>(itemLayer_.width), static_cast<float>(itemLayer_.height)));
-    ResetClip(graphics);
   }
-  PaintEnd(this, context);
+}
+
+void Ex_ListView::Compose() {
+  PresentArea(RectF(0, 0, static_cast<float>(Width()), static_cast<float>(Height())));
 }
 
 bool Ex_ListView::RedrawItem(Ex_Control* control, int item) {

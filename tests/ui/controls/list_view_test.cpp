@@ -5,7 +5,6 @@
 #include "tests/ui/controls/list_images.h"
 #include "ui/controls/image_list.h"
 #include "ui/controls/list_view.h"
-#include "ui/controls/scroll_bar.h"
 
 namespace {
 
@@ -579,6 +578,42 @@ TEST_F(ListViewTest, DraggingTheScrollBarsThumbScrollsTheRows) {
   const POINT p = RowPoint(list.FirstVisible() + 1);
   EXPECT_TRUE(list.HitTest(static_cast<float>(p.x), static_cast<float>(p.y), item, column));
   EXPECT_EQ(item, list.FirstVisible() + 1);
+}
+
+// The pixels of the list's item view.
+std::vector<ARGB> ViewPixels(Ex_ListView& list) {
+  std::vector<ARGB> pixels;
+  const RectF view = list.ItemView();
+  for (int y = static_cast<int>(view.Y); y < static_cast<int>(view.Y + view.Height); ++y)
+    for (int x = static_cast<int>(view.X); x < static_cast<int>(view.X + view.Width); ++x)
+      pixels.push_back(PixelOf(list, x, y));
+  return pixels;
+}
+
+TEST_F(ListViewTest, ScrolledRowsLookAsIfPaintedAfresh) {
+  MakeReport();
+  GiveImages();
+  Fill(60);
+  for (int n = 1; n <= 60; n += 3) list.SetCellImage(n, 2, 0, true);
+  ClickRow(2);
+  const int row = list.RowHeight();
+  const int maximum = list.VerticalBar().Maximum();
+  for (int position : {row, 2 * row, 2 * row + 7, 5 * row, 4 * row + 3, 0, 20 * row, maximum,
+                       maximum - row, maximum - row / 2}) {
+    SCOPED_TRACE(position);
+    list.SendControlMessage(Ex_ListView::kScrollTo, 0, position);
+    ASSERT_EQ(list.VerticalOffset(), -position);
+    const std::vector<ARGB> scrolled = ViewPixels(list);
+    list.Redraw();  // every row painted again
+    EXPECT_TRUE(ViewPixels(list) == scrolled);
+  }
+  // A row changed without a repaint is painted when the view moves on.
+  list.SendControlMessage(Ex_ListView::kScrollTo, 0, 0);
+  const ARGB plain = RowPixel(3, 60);
+  list.SetCellImage(3, 2, 0, false);
+  EXPECT_EQ(RowPixel(3, 60), plain);
+  list.SendControlMessage(Ex_ListView::kScrollTo, 0, row);
+  EXPECT_TRUE(IsRed(RowPixel(3, 60)));
 }
 
 TEST_F(ListViewTest, EnsureVisibleScrollsAnItemIntoTheView) {
