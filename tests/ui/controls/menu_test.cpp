@@ -95,12 +95,12 @@ class MenuTest : public ControlsTest {
     Track(menu);
     popups.clear();
     root = nullptr;
-    LoopScript loop(
-        [this, script] {
-          script();
-          if (IsWindow(root)) PostMessageW(root, WM_CLOSE, 0, 0);
-        },
-        [this] { DestroyWindow(root); });
+    LoopScript loop([this] { return IsWindowVisible(root) != FALSE; },
+                    [this, script] {
+                      script();
+                      if (IsWindow(root)) PostMessageW(root, WM_CLOSE, 0, 0);
+                    },
+                    [this] { DestroyWindow(root); });
     menu.Popup(hwnd, x, y);
     returned = true;
   }
@@ -407,6 +407,8 @@ TEST_F(SubmenuTest, TheKeyboardMovesOverEnabledItemsAndOpensAndClosesSubmenus) {
     ASSERT_EQ(items.size(), 5u);
     Ex_Window* popup = Ex_Window::FromHandle(root);
     auto highlighted = [&] { return popup->Focus(); };
+    // The keyboard's keys go to the popup.
+    EXPECT_EQ(GetFocus(), root);
     KeyIn(root, VK_DOWN);
     EXPECT_EQ(highlighted(), items[0]);
     EXPECT_TRUE(items[0]->Hot());
@@ -428,12 +430,14 @@ TEST_F(SubmenuTest, TheKeyboardMovesOverEnabledItemsAndOpensAndClosesSubmenus) {
     HWND opened = Sub();
     ASSERT_NE(opened, nullptr);
     std::vector<Ex_MenuItem*> inner = ItemsOf(opened);
+    EXPECT_EQ(GetFocus(), opened);
     EXPECT_EQ(Ex_Window::FromHandle(opened)->Focus(), inner[0]);
     KeyIn(opened, VK_DOWN);
     EXPECT_EQ(Ex_Window::FromHandle(opened)->Focus(), inner[1]);
     KeyIn(opened, VK_LEFT);
     ASSERT_TRUE(PumpUntil([&] { return Gone(opened); }));
     EXPECT_TRUE(IsWindow(root));
+    EXPECT_EQ(GetFocus(), root);
     EXPECT_EQ(highlighted(), items[0]);
     // Left in the root popup closes nothing.
     KeyIn(root, VK_LEFT);

@@ -1,7 +1,9 @@
 #pragma once
 // Menus and message boxes run modal loops of their own: a test acts on them
-// from inside, through a script that a thread timer starts once the loop
-// runs. A failsafe ends a loop that a failed script left running.
+// from inside, through a script that a thread timer starts once the popup is
+// up (showing a window handles the pending messages, the timer's among
+// them, before the loop starts). A failsafe ends a loop that a failed script
+// left running.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -11,17 +13,21 @@
 
 class LoopScript {
  public:
-  // Runs `script` from the next running message loop; `stuck` runs when the
-  // loop is still going 20 s later and must end it.
-  LoopScript(std::function<void()> script, std::function<void()> stuck) {
+  // Runs `script` from the message loop that handles the first timer tick
+  // at which `ready` holds; `stuck` runs when the loop is still going 20 s
+  // later and must end it.
+  LoopScript(std::function<bool()> ready, std::function<void()> script,
+             std::function<void()> stuck) {
+    Ready() = std::move(ready);
     Script() = std::move(script);
     Stuck() = std::move(stuck);
-    start_ = SetTimer(nullptr, 0, 1, &RunScript);
+    start_ = SetTimer(nullptr, 0, 5, &RunScript);
     failsafe_ = SetTimer(nullptr, 0, 20000, &RunStuck);
   }
   ~LoopScript() {
     KillTimer(nullptr, start_);
     KillTimer(nullptr, failsafe_);
+    Ready() = nullptr;
     Script() = nullptr;
     Stuck() = nullptr;
   }
@@ -29,6 +35,10 @@ class LoopScript {
   LoopScript& operator=(const LoopScript&) = delete;
 
  private:
+  static std::function<bool()>& Ready() {
+    static std::function<bool()> ready;
+    return ready;
+  }
   static std::function<void()>& Script() {
     static std::function<void()> script;
     return script;
@@ -38,6 +48,7 @@ class LoopScript {
     return stuck;
   }
   static void CALLBACK RunScript(HWND, UINT, UINT_PTR id, DWORD) {
+    if (Ready() && !Ready()()) return;
     KillTimer(nullptr, id);
     std::function<void()> script = std::exchange(Script(), nullptr);
     if (script) script();
