@@ -17,19 +17,50 @@ std::string_view KeywordForStatus(std::string_view keyword) {
 
 }  // namespace
 
-Text SearchHost() {
-  const char* host = std::getenv("ZORVANE_SEARCH_HOST");
-  if (host != nullptr && *host != '\0') return host;
+namespace {
+
+constexpr std::string_view kHttps = "https://";
+constexpr std::string_view kHttp = "http://";
+
+bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
+  return FindText(text.substr(0, prefix.size()), prefix) == 1;
+}
+
+// "scheme://host[:port]" for a setting with or without a scheme (without
+// one: HTTPS), trailing slashes dropped.
+Text ServiceBase(std::string_view setting) {
+  while (!setting.empty() && setting.back() == '/') setting.remove_suffix(1);
+  for (const std::string_view scheme : {kHttps, kHttp}) {
+    if (StartsWithIgnoringCase(setting, scheme)) {
+      return Text(scheme) + Text(setting.substr(scheme.size()));
+    }
+  }
+  return Text(kHttps) + Text(setting);
+}
+
+Text SearchSetting() {
+  const char* setting = std::getenv("ZORVANE_SEARCH_HOST");
+  if (setting != nullptr && *setting != '\0') return setting;
   return Text(kDefaultSearchHost);
 }
 
-Text BuildSearchUrl(std::string_view keyword, bool searchMore) {
-  return BuildSearchUrl(keyword, searchMore, SearchHost());
+}  // namespace
+
+Text SearchBase() {
+  return ServiceBase(SearchSetting());
 }
 
-Text BuildSearchUrl(std::string_view keyword, bool searchMore, std::string_view host) {
-  Text url = "http://";
-  url += host;
+Text SearchHost() {
+  const Text base = SearchBase();
+  return base.substr(base.find("://") + 3);
+}
+
+Text BuildSearchUrl(std::string_view keyword, bool searchMore) {
+  return BuildSearchUrl(keyword, searchMore, SearchBase());
+}
+
+Text BuildSearchUrl(std::string_view keyword, bool searchMore, std::string_view base) {
+  Text url = ServiceBase(base);
   url += "/search?term=";
   url += UrlEncode(keyword);
   url += searchMore ? "&country=cn&entity=software&limit=" + std::to_string(kMostSearchResults)

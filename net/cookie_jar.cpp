@@ -25,11 +25,21 @@ bool CookieJar::StoreFromHeaders(std::string_view host, std::string_view headers
     const std::string_view trimmedValue = TrimBlanks(value);
     if (trimmedValue.empty() || trimmedValue == "deleted") {
       table_.Delete(host, trimmedName);
-    } else {
-      table_.Set(host, trimmedName, trimmedValue);
+    } else if (trimmedName.size() + trimmedValue.size() <= kMostCookieBytes) {
+      Store(host, trimmedName, trimmedValue);
     }
   }
   return true;
+}
+
+void CookieJar::Store(std::string_view host, std::string_view name, std::string_view value) {
+  if (!table_.Set(host, name, value)) return;
+  if (table_.EntryCount(host) > kMostCookiesPerHost) {
+    if (const std::optional<Text> oldest = table_.OldestKey(host)) table_.Delete(host, *oldest);
+  }
+  if (table_.EntryCount() > kMostCookies) {
+    if (const auto oldest = table_.OldestEntry()) table_.Delete(oldest->first, oldest->second);
+  }
 }
 
 Text CookieJar::GetCookies(std::string_view host) const {

@@ -68,6 +68,16 @@ TEST(DecodeAnswerText, DecodesEscapesThenConvertsToGbk) {
   for (const Case& c : cases) EXPECT_EQ(DecodeAnswerText(c.stored), c.text) << c.stored;
 }
 
+TEST(DecodeAnswerText, ACharacterGbkLacksIsOneQuestionMark) {
+  const std::pair<Text, Text> cases[] = {
+      {"x\\ud83d\\ude00y", "x?y"},
+      {Utf8("x") + "\xF0\x9F\x98\x80" + "y", "x?y"},  // the emoji as UTF-8
+      {"x\\ud83dy", "x?y"},
+      {"\\ud83d\\ude00\\ud83d\\ude00", "??"},
+  };
+  for (const auto& [stored, text] : cases) EXPECT_EQ(DecodeAnswerText(stored), text) << stored;
+}
+
 TEST(DecodeAnswerText, CharactersGbkLacksBecomeQuestionMarks) {
   // A surrogate pair (an emoji) and a lone surrogate; how many marks a
   // character gives is the converter's affair.
