@@ -237,6 +237,11 @@ bool HttpSession::Send(std::string_view body, bool pushToSystem) {
   if (!headers) return false;
   responseHeaders_ = *headers;
   statusCode_ = QueryStatusCode(request_.get());
+  // The platform knows best where its redirects really led.
+  if (const std::optional<WinHttpAddress> answered = QueryRequestAddress(request_.get())) {
+    answerHost_ = FromWindowsWide(answered->host, kCodePageGbk);
+    answerSecure_ = answered->secure;
+  }
 
   cookies_.StoreFromHeaders(answerHost_, responseHeaders_);
   if (pushToSystem) cookies_.PushToSystem(answerHost_, answerSecure_);
@@ -251,18 +256,22 @@ void CALLBACK HttpSession::OnStatus(HINTERNET, DWORD_PTR context, DWORD status, 
 
 void HttpSession::OnRedirect(const wchar_t* newAddress) {
   // The new address may come as the Location was written, relative: a path
-  // stays on this host, "//host/path" keeps only the scheme.
+  // stays on this host. "//host/path" names a host without a scheme, and
+  // platforms differ on it: some go to that host, Wine stays on this one and
+  // takes it all as a path.
   std::wstring address(newAddress);
-  if (address.starts_with(L"//")) address.insert(0, answerSecure_ ? L"https:" : L"http:");
+  const bool schemeRelative = address.starts_with(L"//");
+  if (schemeRelative) address.insert(0, answerSecure_ ? L"https:" : L"http:");
   const std::optional<WinHttpAddress> target = CrackAddress(std::wstring_view(address));
   if (!target) return;
   const Text targetHost = FromWindowsWide(target->host, kCodePageGbk);
   if (targetHost == answerHost_) return;
-  // Cookies are only ever sent to the host that set them.
-  answerHost_ = targetHost;
-  answerSecure_ = target->secure;
+  // Cookies are only ever sent to the host that set them; while the host is
+  // in doubt, none are sent.
   RemoveHeader("Cookie");
-  SetHeader("Cookie", cookies_.GetCookies(answerHost_));
+  answerHost_ = schemeRelative ? Text() : targetHost;
+  answerSecure_ = target->secure;
+  if (!schemeRelative) SetHeader("Cookie", cookies_.GetCookies(answerHost_));
 }
 
 Text HttpSession::ReadResponseText() {

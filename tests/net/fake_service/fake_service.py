@@ -37,8 +37,11 @@ Routes (query values are percent-encoded UTF-8):
       the hold "held" is released (it starts on), or after 60 s.
   /hold/<name>, /release/<name>
       Put a hold on, or release it; 204.
-  /echo
-      200 whose body is the request exactly as received.
+  /echo[?challenge=server|proxy]
+      200 whose body is the request exactly as received. With a challenge
+      it first asks for Basic credentials (401 with WWW-Authenticate, or 407
+      with Proxy-Authenticate) until the request carries Authorization, or
+      Proxy-Authorization.
   /status/<code>
       That status with a short text body.
   /respond?status=S&header=LINE&header=LINE&body=TEXT|bodyhex=HEX|size=N
@@ -50,6 +53,9 @@ Routes (query values are percent-encoded UTF-8):
       body); `cut` sends only the first M body bytes and closes.
   /slow?size=N&piece=K&delay=MS
       N pattern bytes in K-byte pieces, MS milliseconds apart.
+  /chunked?size=N&chunk=K
+      N pattern bytes in chunks of K bytes (Transfer-Encoding: chunked),
+      all sent at once.
   /hang
       Reads the request and never answers.
   /stall?size=N&sent=M
@@ -67,6 +73,9 @@ Pattern bytes: byte i of a pattern body is i % 251.
 
 A request whose target is an absolute address (as sent to a proxy) is
 served by its path.
+
+A connection that starts with a TLS handshake (as an https client sends it)
+is logged with what arrived first, then closed unanswered.
 """
 
 import argparse
@@ -88,8 +97,8 @@ REASONS = {
     200: "OK", 204: "No Content", 206: "Partial Content", 301: "Moved Permanently",
     302: "Found", 303: "See Other", 304: "Not Modified", 307: "Temporary Redirect",
     400: "Bad Request", 401: "Unauthorized", 403: "Forbidden", 404: "Not Found",
-    416: "Range Not Satisfiable", 500: "Internal Server Error", 502: "Bad Gateway",
-    503: "Service Unavailable",
+    407: "Proxy Authentication Required", 416: "Range Not Satisfiable",
+    500: "Internal Server Error", 502: "Bad Gateway", 503: "Service Unavailable",
 }
 
 SEARCH_QUERY = re.compile(
@@ -159,6 +168,7 @@ class Response:
         self.send_bytes = None  # send only this many body bytes, then close
         self.close = False
         self.pieces = None  # (piece size, delay in seconds)
+        self.chunk = None  # chunked transfer encoding with chunks of this size
         self.stall = False  # after the body bytes, send nothing more
 
 
@@ -190,8 +200,15 @@ def read_request(stream):
     return request
 
 
+TLS_HANDSHAKE = 0x16
+
+
 class Handler(socketserver.StreamRequestHandler):
     def handle(self):
+        first = self.rfile.peek(1)[:1]
+        if first and first[0] == TLS_HANDSHAKE:
+            self.server.log(self.rfile.read1(65536))
+            return
         while not stopping.is_set():
             request = read_request(self.rfile)
             if request is None:
@@ -210,7 +227,9 @@ class Handler(socketserver.StreamRequestHandler):
     def send(self, response):
         reason = REASONS.get(response.status, "Status")
         lines = ["HTTP/1.1 %d %s" % (response.status, reason)] + response.lines
-        if response.length is not None:
+        if response.chunk:
+            lines.append("Transfer-Encoding: chunked")
+        elif response.length is not None:
             lines.append("Content-Length: %d" % response.length)
         closing = response.close or response.length is None or response.send_bytes is not None
         lines.append("Connection: " + ("close" if closing else "keep-alive"))
@@ -218,6 +237,10 @@ class Handler(socketserver.StreamRequestHandler):
         body = response.body
         if response.send_bytes is not None:
             body = body[:response.send_bytes]
+        if response.chunk:
+            body = b"".join(b"%x\r\n" % len(body[at:at + response.chunk]) +
+                            body[at:at + response.chunk] + b"\r\n"
+                            for at in range(0, len(body), response.chunk)) + b"0\r\n\r\n"
         try:
             if response.pieces:
                 size, delay = response.pieces
@@ -260,7 +283,7 @@ def route(request, server):
         server.set_hold(match.group(2), match.group(1) == "hold")
         return Response(204, b"", None)
     if path == "/echo":
-        return Response(200, request.raw)
+        return echo(request)
     if path.startswith("/status/"):
         code = int(path[len("/status/"):])
         return Response(code, ("status %d" % code).encode())
@@ -271,6 +294,11 @@ def route(request, server):
                             "application/octet-stream")
         response.pieces = (max(1, request.int_param("piece", 1)),
                            request.int_param("delay", 10) / 1000.0)
+        return response
+    if path == "/chunked":
+        response = Response(200, pattern_bytes(0, request.int_param("size")),
+                            "application/octet-stream")
+        response.chunk = max(1, request.int_param("chunk", 1))
         return response
     if path == "/hang":
         return "hang"
@@ -321,6 +349,22 @@ def artwork(size, extension):
         return Response(404, b"<html><body>Not Found</body></html>", "text/html")
     with open(os.path.join(IMAGE_FOLDER, "icon." + extension), "rb") as image:
         return Response(200, image.read(), IMAGE_TYPES[extension])
+
+
+CHALLENGES = {
+    "server": (401, "Authorization", "WWW-Authenticate"),
+    "proxy": (407, "Proxy-Authorization", "Proxy-Authenticate"),
+}
+
+
+def echo(request):
+    challenge = CHALLENGES.get(request.param("challenge"))
+    if challenge and not request.header(challenge[1]):
+        status, _, asking = challenge
+        response = Response(status, b"credentials needed")
+        response.lines.append('%s: Basic realm="fake"' % asking)
+        return response
+    return Response(200, request.raw)
 
 
 def respond(request):
