@@ -25,12 +25,12 @@ class EditMenuTest : public EditTest {
   // it leaves open is closed.
   void RightClick(const std::function<void()>& script) {
     root = nullptr;
-    LoopScript loop(
-        [this, script] {
-          script();
-          if (IsWindow(root)) PostMessageW(root, WM_CLOSE, 0, 0);
-        },
-        [this] { DestroyWindow(root); });
+    LoopScript loop([this] { return IsWindowVisible(root) != FALSE; },
+                    [this, script] {
+                      script();
+                      if (IsWindow(root)) PostMessageW(root, WM_CLOSE, 0, 0);
+                    },
+                    [this] { DestroyWindow(root); });
     const LPARAM at = Point(kLeft + 50, kTop + 11);
     SendMessageW(hwnd, WM_MOUSEMOVE, 0, at);
     SendMessageW(hwnd, WM_RBUTTONDOWN, MK_RBUTTON, at);
