@@ -142,7 +142,8 @@ TEST_F(Download, RefusedStatusesLeaveTheFileUntouched) {
 TEST_F(Download, AFailedSecondRequestLeavesThePartialFileAlone) {
   std::random_device random;
   WriteFile("answer.tmp", Bytes(300, 'x'));
-  EXPECT_EQ(Run(Address("/flaky/" + std::to_string(random()) + "?size=1000")),
+  // The range is refused, so the whole body is asked for again.
+  EXPECT_EQ(Run(Address("/flaky/" + std::to_string(random()) + "?size=1000&first=416")),
             DownloadOutcome::kFailed);
   EXPECT_EQ(ReadFile("answer.tmp"), Bytes(300, 'x'));
 }

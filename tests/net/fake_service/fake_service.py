@@ -48,9 +48,11 @@ Routes (query values are percent-encoded UTF-8):
       with 206 and Content-Range (416 when S >= N); "ignore" always answers
       200 with the whole body; "wrongstart" answers 206 for a range that
       starts 100 bytes before the one asked for.
-  /flaky/<token>?size=N
+  /flaky/<token>?size=N&first=S
       The first request for a token gets N pattern bytes (any range is
-      ignored); every later one has its connection closed unanswered.
+      ignored), or with `first` the status S and "Content-Range: bytes */N"
+      (416 says the range asked cannot be served); every later one has its
+      connection closed unanswered.
   /trickleheaders?delay=MS
       A status line, then a header line that never ends: one byte every MS
       milliseconds.
@@ -288,10 +290,13 @@ def route(request, server):
     if path == "/endless":
         return "endless"
     if path.startswith("/flaky/"):
-        if server.first_time(path):
-            return Response(200, pattern_bytes(0, request.int_param("size")),
-                            "application/octet-stream")
-        return None
+        if not server.first_time(path):
+            return None
+        if "first" in request.params:
+            response = Response(request.int_param("first"), b"", None)
+            response.lines = ["Content-Range: bytes */%d" % request.int_param("size")]
+            return response
+        return Response(200, pattern_bytes(0, request.int_param("size")), "application/octet-stream")
     return Response(404, b"not found")
 
 
