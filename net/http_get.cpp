@@ -144,7 +144,11 @@ Bytes HttpGet(std::string_view address, const HttpGetLimits& limits) {
   job->limits = limits;
   job->limit = TransferLimit::For(limits.timeLimit);
   auto* handoff = new std::shared_ptr<GetJob>(job);
-  const KernelHandle thread(CreateThread(nullptr, 0, GetWorker, handoff, 0, nullptr));
+  // Icon loading makes many of these at once: a small stack keeps their
+  // address space small in the 32-bit program.
+  constexpr SIZE_T kStackBytes = 256 * 1024;
+  const KernelHandle thread(CreateThread(nullptr, kStackBytes, GetWorker, handoff,
+                                         STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr));
   if (!thread) {
     delete handoff;
     return {};
