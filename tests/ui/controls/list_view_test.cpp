@@ -1,3 +1,5 @@
+#include <climits>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -719,6 +721,95 @@ TEST_F(ListViewTest, AfterClearThePointerAndKeysFindNoOldRows) {
     Move(x, y);
     EXPECT_EQ(l.HotItem(), 2);
   }
+}
+
+TEST_F(ListViewTest, AHandlerThatChangesTheRowsLeavesThePressedRowSelected) {
+  const struct {
+    const char* name;
+    bool hover;
+    std::function<void(Ex_ListView&)> change;
+    const char* selected;  // the text of the selected row afterwards; "" none
+  } cases[] = {
+      {"row above deleted", false, [](Ex_ListView& l) { l.DeleteItem(1); }, "4"},
+      {"row inserted above", false, [](Ex_ListView& l) { l.AddItem(1, "new"); }, "4"},
+      {"row below deleted", false, [](Ex_ListView& l) { l.DeleteItem(6); }, "4"},
+      {"pressed row deleted", false, [](Ex_ListView& l) { l.DeleteItem(4); }, ""},
+      {"cleared", false, [](Ex_ListView& l) { l.Clear(); }, ""},
+      {"cleared and refilled", false,
+       [](Ex_ListView& l) {
+         l.Clear();
+         for (int n = 1; n <= 8; ++n) l.AddItem(std::nullopt, "again");
+       },
+       ""},
+      {"hover: row above deleted", true, [](Ex_ListView& l) { l.DeleteItem(1); }, "4"},
+      {"hover: pressed row deleted", true, [](Ex_ListView& l) { l.DeleteItem(4); }, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Ex_ListView l;
+    l.Create(hwnd, 10, 10, 300, 220);
+    l.AddColumn(std::nullopt, "A", 100);
+    for (int n = 1; n <= 8; ++n) l.AddItem(std::nullopt, std::to_string(n));
+    Pump();
+    l.HoverSelection(c.hover ? 1 : 0);
+    bool changed = false;
+    l.SetPressHandler([&](Ex_Control*, Ex_Control*, int item) {
+      EXPECT_EQ(l.GetItemText(item), "4");
+      if (!changed) c.change(l);
+      changed = true;
+    });
+    const int x = l.Left() + static_cast<int>(l.ItemView().X) + 10;
+    const int y = l.Top() + static_cast<int>(l.ItemArea().Y + l.ItemRect(4).Y) + 3;
+    Move(x, y);
+    if (!c.hover) Click(x, y);
+    ASSERT_TRUE(changed);
+    EXPECT_EQ(l.GetItemText(l.SelectedIndex()), c.selected);
+    int selected = 0;
+    for (int n = 1; n <= l.ItemCount(); ++n)
+      if (l.IsSelected(n)) ++selected;
+    EXPECT_EQ(selected, *c.selected ? 1 : 0);
+  }
+}
+
+TEST_F(ListViewTest, TheFirstColumnTakesOverTheHotCellOfAListWithoutColumns) {
+  list.Create(hwnd, 10, 10, 300, 220);
+  Fill(3);
+  MoveTo(2);
+  ASSERT_EQ(list.HotItem(), 2);
+  EXPECT_EQ(list.HotColumn(), 1);
+  list.AddColumn(std::nullopt, "A", 100);
+  EXPECT_EQ(list.HotColumn(), 1);
+  list.AddColumn(1, "B", 100);
+  EXPECT_EQ(list.HotColumn(), 2);
+}
+
+TEST_F(ListViewTest, AScrollPositionOutsideTheRowsStopsAtTheFirstOrLast) {
+  MakeReport();
+  Fill(60);
+  const int row = list.RowHeight();
+  const int maximum = list.VerticalBar().Maximum();
+  ASSERT_GT(maximum, 0);
+  const struct {
+    LPARAM position;
+    int expected;
+  } cases[] = {
+      {2 * row, 2 * row}, {maximum + 1, maximum}, {1000000, maximum},   {INT_MAX, maximum},
+      {-500, 0},          {-INT_MAX, 0},          {LPARAM{INT_MIN}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.position);
+    list.SendControlMessage(Ex_ListView::kScrollTo, 0, c.position);
+    EXPECT_EQ(list.VerticalOffset(), -c.expected);
+    EXPECT_EQ(list.VerticalBar().Position(), c.expected);
+    EXPECT_EQ(list.FirstVisible(), list.ItemAtY(0, static_cast<float>(c.expected)));
+    EXPECT_LE(list.LastVisible(), 60 + 1);
+  }
+  // The last row is shown at the view's bottom.
+  list.SendControlMessage(Ex_ListView::kScrollTo, 0, 1000000);
+  const POINT last = RowPoint(60);
+  int item = 0, column = 0;
+  EXPECT_TRUE(list.HitTest(static_cast<float>(last.x), static_cast<float>(last.y), item, column));
+  EXPECT_EQ(item, 60);
 }
 
 // ---- Edge cases ---------------------------------------------------------------
