@@ -338,6 +338,23 @@ TEST_F(ListViewTest, TheHeaderCaptionShowsItsLastCharacter) {
   EXPECT_GE(four.right - three.right, 10);
 }
 
+TEST_F(ListViewTest, AHeaderCaptionStaysInItsColumn) {
+  list.Create(hwnd, 10, 10, 300, 220);
+  GiveImages();
+  list.SetImageLists(std::nullopt, images.Handle());
+  // Narrower than its header image: no room is left for the caption.
+  list.AddColumn(std::nullopt, "ABCDEFGHIJKLMNOPQRSTUVWXYZ", 30, std::nullopt, 0);
+  list.AddColumn(std::nullopt, "", 200);
+  Pump();
+  int ink = 0;
+  for (int y = 2; y < 2 + list.HeaderHeight() - 3; ++y)
+    for (int x = 2 + 32; x < 2 + 200; ++x) {
+      const ARGB p = PixelOf(list, x, y);
+      if (Alpha(p) > 100 && Luminance(p) < 100) ++ink;
+    }
+  EXPECT_EQ(ink, 0);
+}
+
 // ---- Selection ----------------------------------------------------------------
 
 struct Step {
@@ -846,6 +863,43 @@ TEST_F(ListViewTest, AListNotYetLaidOutDividesByNothing) {
   tiles.AddItem(std::nullopt, "a");
   EXPECT_GE(tiles.ItemAtY(0, 50), 1);
   EXPECT_TRUE(tiles.EnsureVisible(1));
+}
+
+TEST_F(ListViewTest, HugeSizesAreHeldToLayersGdiPlusCanDraw) {
+  const struct {
+    const char* name;
+    int width, height;
+    std::vector<int> columns;
+    int contentWidth;
+  } cases[] = {
+      {"a huge list", 100000, 100000, {100, 200}, 100000 - 4},
+      {"a huge column", 300, 220, {3000000, 100}, 8192},
+      {"columns whose sum passes the int range", 300, 220, {INT_MAX, INT_MAX}, 8192},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Ex_ListView l;
+    ListViewOptions options;
+    options.textColour = kRed;
+    l.Create(hwnd, 0, 0, c.width, c.height, options);
+    for (int width : c.columns) l.AddColumn(std::nullopt, "A", width);
+    for (int n = 1; n <= 3; ++n) l.AddItem(std::nullopt, "WWWW", -1, 0, 0, std::nullopt, true);
+    l.SetItemIndent(2, INT_MAX);
+    Pump();
+    ASSERT_NE(l.ItemLayer(), nullptr);
+    Gdiplus::REAL layerWidth = 0, layerHeight = 0;
+    GdipGetImageDimension(l.ItemLayer(), &layerWidth, &layerHeight);
+    EXPECT_LE(layerWidth, 8192);
+    EXPECT_LE(layerHeight, 8192);
+    EXPECT_EQ(l.ContentWidth(), c.contentWidth);
+    EXPECT_EQ(l.HorizontalBar().Visible(), c.width < 8192 ? 1 : 0);
+    // The first row's text shows.
+    bool inked = false;
+    const int top = static_cast<int>(l.ItemArea().Y);
+    for (int y = top; y < top + l.RowHeight() && !inked; ++y)
+      for (int x = 2; x < 60 && !inked; ++x) inked = IsRed(PixelOf(l, x, y));
+    EXPECT_TRUE(inked);
+  }
 }
 
 TEST_F(ListViewTest, NumbersOutOfRangeReadAndWriteNothing) {
