@@ -15,12 +15,13 @@
 
 namespace {
 
-// The value at `path`, decoded when it is a JSON text; numbers and other
-// unquoted values as written. Empty when the path is missing.
+// The value at `path` as GBK text, decoded when it is a JSON text; numbers
+// and other unquoted values as written (which a hostile answer may fill
+// with any bytes, a zero byte among them). Empty when the path is missing.
 Text ValueText(const JsonDocument& document, std::string_view path) {
   std::int32_t type = kJsonUndetermined;
   const Text stored = document.GetValue(path, 0, &type);
-  return type == kJsonText ? DecodeAnswerText(stored) : stored;
+  return type == kJsonText ? DecodeAnswerText(stored) : Utf8ToText(stored);
 }
 
 // The number of elements of the array at `path`; nothing when the path is

@@ -198,6 +198,7 @@ class JsonDocument {
   void Feed(std::string_view input);
   std::size_t FeedRun(std::string_view input, std::size_t at);
   std::size_t FeedTextRun(std::string_view input, std::size_t at);
+  std::size_t SkipBlanks(std::string_view input, std::size_t at);
   void Count(unsigned char byte);
   void Dispatch(std::uint8_t state, unsigned char byte);
   void OpenRoot(unsigned char bracket);
@@ -220,8 +221,10 @@ class JsonDocument {
   void 对象值_获取其他(unsigned char byte);
 
   // Subtree index (see the top of this file).
-  void AppendNode(JsonNode node);
-  void IndexNode(std::int32_t index);
+  // A node with every field empty or 0 at the end of the table, not yet
+  // indexed.
+  JsonNode& NewNode();
+  void IndexNode(std::int32_t index, std::optional<std::int32_t> label = std::nullopt);
   void NameChanged(std::int32_t index);
   void RebuildIndex();
   std::int32_t SubtreeEnd(std::int32_t index) const;
@@ -236,6 +239,27 @@ class JsonDocument {
   void InsertNodes(std::int32_t at, std::vector<JsonNode> nodes);
 
   std::vector<JsonNode> nodes_;
+
+  // The nodes of the table before the last Reset, whose texts keep their
+  // buffers: the parse that follows takes them in order instead of
+  // allocating new ones, as the program reads one answer after another
+  // into the same document. A copy of a document starts without any.
+  struct RecycledNodes {
+    std::vector<JsonNode> nodes;
+    std::size_t next = 0;
+    RecycledNodes() = default;
+    RecycledNodes(const RecycledNodes&) {}
+    RecycledNodes(RecycledNodes&&) = default;
+    RecycledNodes& operator=(const RecycledNodes&) {
+      nodes.clear();
+      next = 0;
+      return *this;
+    }
+    RecycledNodes& operator=(RecycledNodes&&) = default;
+  };
+  // A table larger than this (a hostile answer) is let go at once.
+  static constexpr std::size_t kMostRecycledNodes = 1 << 16;
+  RecycledNodes recycled_;
   std::vector<std::int32_t> nodeIndexStack_;   // node of each open construct, innermost last
   std::vector<std::uint8_t> stateStack_;       // state of each open construct
   std::int32_t lastCommaNodeCount_ = 0;        // node count at the last comma in an array

@@ -43,10 +43,16 @@ Text CountText(bool isArray, std::int32_t count) {
 }
 
 Text ElementLabel(std::int32_t number) {
-  char label[16] = {'['};
-  char* end = std::to_chars(label + 1, label + sizeof label - 1, number).ptr;
+  Text label;
+  AssignElementLabel(label, number);
+  return label;
+}
+
+void AssignElementLabel(Text& label, std::int32_t number) {
+  char text[16] = {'['};
+  char* end = std::to_chars(text + 1, text + sizeof text - 1, number).ptr;
   *end++ = ']';
-  return Text(label, end);
+  label.assign(text, end);
 }
 
 std::optional<std::int32_t> LabelNumber(std::string_view name) {

@@ -28,6 +28,8 @@ Text CountText(bool isArray, std::int32_t count);
 
 // "[k]".
 Text ElementLabel(std::int32_t number);
+// The same into `label`, whose buffer is kept.
+void AssignElementLabel(Text& label, std::int32_t number);
 
 // The count inside a container's count text ("{ 3 }" gives 3); 0 while empty.
 inline std::int32_t CountInCountText(std::string_view value) {

@@ -219,6 +219,22 @@ TEST_F(AnswerFile, AnswersBeyondTheLimitsFailWithoutBeingRead) {
   EXPECT_TRUE(ReadSearchAnswer(path_, true).succeeded);
 }
 
+TEST_F(AnswerFile, UnquotedValuesAreGbkTextWithoutZeroBytes) {
+  // A member whose value lacks its quotes is read to the next comma,
+  // whatever bytes it holds.
+  const std::string body = std::string(R"({"results":[{"trackName":x)") + '\0' + "y" + Utf8("中") +
+                           R"(,"version":1.5,"fileSizeBytes":12}]})";
+  Write(body);
+  const SearchAnswer answer = ReadSearchAnswer(path_, false);
+  ASSERT_TRUE(answer.succeeded);
+  ASSERT_EQ(answer.rows.size(), 1u);
+  EXPECT_EQ(answer.rows[0].name, "x");
+  EXPECT_EQ(answer.rows[0].version, "1.5");
+  EXPECT_EQ(answer.rows[0].sizeInBytes, 12);
+  Write(std::string(R"({"results":[{"trackName":x)") + Utf8("中") + "}]}");
+  EXPECT_EQ(ReadSearchAnswer(path_, false).rows.at(0).name, "x中");
+}
+
 TEST_F(AnswerFile, RowsComeFromTheFirstTwoHundredAppsOfALongerAnswer) {
   std::string body = R"({"results":[)";
   for (int app = 0; app < 300; ++app) {

@@ -65,9 +65,19 @@ Routes (query values are percent-encoded UTF-8):
       with 206 and Content-Range (416 when S >= N); "ignore" always answers
       200 with the whole body; "wrongstart" answers 206 for a range that
       starts 100 bytes before the one asked for.
-  /flaky/<token>?size=N
+  /flaky/<token>?size=N&first=S
       The first request for a token gets N pattern bytes (any range is
-      ignored); every later one has its connection closed unanswered.
+      ignored), or with `first` the status S and "Content-Range: bytes */N"
+      (416 says the range asked cannot be served); every later one has its
+      connection closed unanswered.
+  /trickleheaders?delay=MS
+      A status line, then a header line that never ends: one byte every MS
+      milliseconds.
+  /redirectloop/<n>?delay=MS
+      After MS milliseconds a 302 to /redirectloop/<n+1> with the same query.
+  /endless?piece=K
+      A 200 without Content-Length whose body never ends: K pattern bytes
+      at a time.
 
 Pattern bytes: byte i of a pattern body is i % 251.
 
@@ -220,9 +230,35 @@ class Handler(socketserver.StreamRequestHandler):
             if response == "hang":
                 stopping.wait(600)
                 return
+            if response == "trickle-headers":
+                self.trickle_headers(request.int_param("delay", 100) / 1000.0)
+                return
+            if response == "endless":
+                self.endless(max(1, request.int_param("piece", 8192)))
+                return
             keep_open = self.send(response)
             if not keep_open or (request.header("Connection") or "").lower() == "close":
                 return
+
+    def trickle_headers(self, delay):
+        try:
+            self.wfile.write(b"HTTP/1.1 200 OK\r\nX-Trickle: ")
+            while not stopping.wait(delay):
+                self.wfile.write(b"x")
+                self.wfile.flush()
+        except OSError:
+            pass
+
+    def endless(self, piece):
+        try:
+            self.wfile.write(b"HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\n"
+                             b"Connection: close\r\n\r\n")
+            body = pattern_bytes(0, piece)
+            while not stopping.is_set():
+                self.wfile.write(body)
+                self.wfile.flush()
+        except OSError:
+            pass
 
     def send(self, response):
         reason = REASONS.get(response.status, "Status")
@@ -310,11 +346,24 @@ def route(request, server):
         return response
     if FILE_PATH.match(path):
         return file_resource(request)
+    if path == "/trickleheaders":
+        return "trickle-headers"
+    if path.startswith("/redirectloop/"):
+        hop = int(path[len("/redirectloop/"):] or 0)
+        time.sleep(request.int_param("delay", 0) / 1000.0)
+        response = Response(302, b"", None)
+        response.lines = ["Location: /redirectloop/%d?%s" % (hop + 1, request.query)]
+        return response
+    if path == "/endless":
+        return "endless"
     if path.startswith("/flaky/"):
-        if server.first_time(path):
-            return Response(200, pattern_bytes(0, request.int_param("size")),
-                            "application/octet-stream")
-        return None
+        if not server.first_time(path):
+            return None
+        if "first" in request.params:
+            response = Response(request.int_param("first"), b"", None)
+            response.lines = ["Content-Range: bytes */%d" % request.int_param("size")]
+            return response
+        return Response(200, pattern_bytes(0, request.int_param("size")), "application/octet-stream")
     return Response(404, b"not found")
 
 
