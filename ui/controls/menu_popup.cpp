@@ -1,5 +1,7 @@
 #include "ui/controls/menu_popup.h"
 
+#include <algorithm>
+
 #include "ui/controls/menu_placement.h"
 #include "ui/controls/popup_properties.h"
 
@@ -22,6 +24,29 @@ HANDLE AsProperty(const void* value) {
   return const_cast<HANDLE>(value);
 }
 
+int HeightOf(const MenuItemRecord& item) {
+  return item.type == kMenuSeparator ? Ex_MenuItem::kSeparatorHeight : Ex_MenuItem::kItemHeight;
+}
+
+// A popup never outgrows the work area it opens in: an overlong text is cut
+// short with an ellipsis, and of a menu too long for the screen only the
+// leading items that fit are shown. A larger window would ask for bitmaps
+// beyond what GDI+ and the display can hold.
+SIZE FittedSize(const Ex_Menu& menu, const RECT& workArea) {
+  SIZE size = menu.PopupSize();
+  size.cx = std::min<LONG>(size.cx, std::max<LONG>(workArea.right - workArea.left, 1));
+  const LONG areaHeight = workArea.bottom - workArea.top;
+  if (size.cy <= areaHeight) return size;
+  LONG height = 2 * kItemsTop;
+  for (const MenuItemRecord& item : menu.Items()) {
+    if (item.state == kMenuItemHidden) continue;
+    if (height + HeightOf(item) > areaHeight) break;
+    height += HeightOf(item);
+  }
+  size.cy = height;
+  return size;
+}
+
 }  // namespace
 
 MenuPopup::~MenuPopup() {
@@ -32,8 +57,9 @@ MenuPopup::~MenuPopup() {
 bool MenuPopup::OpenRoot(const Ex_Menu& menu, HWND owner, int x, int y) {
   POINT at{x, y};
   if (x == 0 && y == 0) GetCursorPos(&at);
-  const SIZE size = menu.PopupSize();
-  if (!Build(menu, owner, PlaceRootPopup(at, size, WorkAreaAt(at)), size, nullptr)) return false;
+  const RECT workArea = WorkAreaAt(at);
+  const SIZE size = FittedSize(menu, workArea);
+  if (!Build(menu, owner, PlaceRootPopup(at, size, workArea), size, nullptr)) return false;
   frame_.Show(0);
   if (Ex_Window::FromHandle(hwnd_) != &frame_) return false;
   SetForegroundWindow(hwnd_);
@@ -43,11 +69,12 @@ bool MenuPopup::OpenRoot(const Ex_Menu& menu, HWND owner, int x, int y) {
 bool MenuPopup::OpenSubmenu(const Ex_Menu& menu, HWND parent, Ex_MenuItem& opener) {
   RECT parentRect{};
   if (!GetWindowRect(parent, &parentRect)) return false;
-  const SIZE size = menu.PopupSize();
   const RectF at = opener.Bounds();
   const POINT openerCentre{parentRect.left + static_cast<LONG>(at.X + at.Width / 2),
                            parentRect.top + static_cast<LONG>(at.Y + at.Height / 2)};
-  const SubmenuPlacement place = PlaceSubmenu(parentRect, at, size, WorkAreaAt(openerCentre));
+  const RECT workArea = WorkAreaAt(openerCentre);
+  const SIZE size = FittedSize(menu, workArea);
+  const SubmenuPlacement place = PlaceSubmenu(parentRect, at, size, workArea);
   auto root = static_cast<HWND>(GetPropW(parent, kMenuHostProperty));
   if (!Build(menu, parent, place.origin, size, root ? root : parent)) return false;
   SetPropW(parent, kMenuSubProperty, hwnd_);
@@ -102,14 +129,14 @@ bool MenuPopup::Build(const Ex_Menu& menu, HWND owner, POINT origin, SIZE size, 
   int y = kItemsTop;
   for (const MenuItemRecord& item : menu.Items()) {
     if (item.state == kMenuItemHidden) continue;
+    // The items that did not fit the work area get no control.
+    if (y + HeightOf(item) > size.cy - kItemsTop) break;
     auto control = std::make_unique<Ex_MenuItem>();
-    if (item.type == kMenuSeparator) {
-      control->Create(hwnd_, kSeparatorLeft, y, size.cx - 40, Ex_MenuItem::kSeparatorHeight, item);
-      y += Ex_MenuItem::kSeparatorHeight;
-    } else {
-      control->Create(hwnd_, kItemLeft, y, size.cx - 2 * kItemLeft, Ex_MenuItem::kItemHeight, item);
-      y += Ex_MenuItem::kItemHeight;
-    }
+    if (item.type == kMenuSeparator)
+      control->Create(hwnd_, kSeparatorLeft, y, size.cx - 40, HeightOf(item), item);
+    else
+      control->Create(hwnd_, kItemLeft, y, size.cx - 2 * kItemLeft, HeightOf(item), item);
+    y += HeightOf(item);
     if (item.state == kMenuItemDisabled) control->Disabled(1);
     items_.push_back(std::move(control));
   }

@@ -256,6 +256,19 @@ int Ex_MsgBox(HWND owner, const Text& text, const MsgBoxOptions& options) {
   RectF measured(0, 0, 0, 0);
   MeasureText(window.BackBuffer().Graphics(), wide, DefaultFont(), nullptr, RectF(0, 0, 0, 0),
               measured);
+  // The box grows with its text, but never past the work area: a huge text
+  // would ask for a window and bitmaps beyond what the display and GDI+ can
+  // hold. A text too wide is wrapped at the widest line that fits and
+  // measured again; one too tall is cut off at the bottom.
+  const WorkArea screen = GetWorkArea();
+  const double widest = std::max(screen.width - marginWidth - 10, 1.0);
+  const double tallest = std::max(screen.height - marginHeight, 1.0);
+  if (measured.Width > widest) {
+    MeasureText(window.BackBuffer().Graphics(), wide, DefaultFont(), nullptr,
+                RectF(0, 0, static_cast<REAL>(widest), 0), measured);
+    measured.Width = static_cast<REAL>(std::min<double>(measured.Width, widest));
+  }
+  measured.Height = static_cast<REAL>(std::min<double>(measured.Height, tallest));
   if (measured.Width > textRect.Width) {
     boxWidth = measured.Width + marginWidth;
     left = base.left + (baseWidth - boxWidth) / 2;

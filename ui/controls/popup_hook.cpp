@@ -112,9 +112,11 @@ bool MenuKeyDown(HWND popup, WPARAM key) {
 LRESULT MenuPopupMessage(HWND popup, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_ACTIVATE: {
-      // Another window than one of the chain's popups came to the front.
+      // Another window than one of this chain's popups came to the front; a
+      // popup of another menu counts as outside: one menu is open at a time.
       auto activated = reinterpret_cast<HWND>(lParam);
-      if (LOWORD(wParam) == WA_INACTIVE && (!activated || !GetPropW(activated, kMenuHostProperty)))
+      if (LOWORD(wParam) == WA_INACTIVE &&
+          (!activated || GetPropW(activated, kMenuHostProperty) != RootOf(popup)))
         PostMessageW(RootOf(popup), WM_CLOSE, 0, 0);
       return -1;
     }

@@ -1,5 +1,7 @@
 #include "ui/controls/menu.h"
 
+#include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "net/colour.h"
@@ -284,6 +286,111 @@ TEST_F(MenuTest, APopupShowsItsItemsAndOpensLeftOfAPointNearTheRightEdge) {
   EXPECT_GE(placed.left, area.left);
 }
 
+TEST_F(MenuTest, AnOverlongOrHugeMenuStaysInsideTheWorkArea) {
+  // Twenty thousand characters make a text hundreds of thousands of pixels
+  // wide; thousands of items a popup far taller than any screen.
+  Text longText;
+  for (int i = 0; i < 20000; ++i) longText += "长";
+  const struct Case {
+    const char* name;
+    std::function<void(Ex_Menu&)> fill;
+    int createdItems;  // -1: as many as fit the work area's height
+  } cases[] = {
+      {"an overlong text", [&](Ex_Menu& m) { m.AddItem(longText, {}, Command(1)); }, 1},
+      {"an overlong text with a broken lead byte at its end",
+       [&](Ex_Menu& m) { m.AddItem(longText + "\x81", {}, Command(1)); }, 1},
+      {"five thousand items",
+       [](Ex_Menu& m) {
+         for (int i = 0; i < 5000; ++i) m.AddItem("item", {}, Command(i));
+       },
+       -1},
+      {"five thousand separators",
+       [](Ex_Menu& m) {
+         for (int i = 0; i < 5000; ++i) m.AddItem("", {}, Separator());
+       },
+       -1},
+  };
+  for (const Case& c : cases) {
+    Ex_Menu menu;
+    c.fill(menu);
+    const RECT area = WorkAreaAt(POINT{kMenuX, kMenuY});
+    RECT placed{};
+    size_t created = 0;
+    int lowest = 0;
+    Run(menu, [&] {
+      GetWindowRect(root, &placed);
+      const std::vector<Ex_MenuItem*> items = ItemsOf(root);
+      created = items.size();
+      for (Ex_MenuItem* item : items)
+        lowest = std::max(lowest, static_cast<int>(item->Bounds().Y + item->Bounds().Height));
+      // The keyboard still reaches the items that were made.
+      const bool choosable = !items.empty() && !items[0]->IsSeparator();
+      KeyIn(root, VK_UP);
+      EXPECT_EQ(Ex_Window::FromHandle(root)->Focus() != nullptr, choosable) << c.name;
+    });
+    EXPECT_TRUE(returned) << c.name;
+    EXPECT_GE(placed.left, area.left) << c.name;
+    EXPECT_GE(placed.top, area.top) << c.name;
+    EXPECT_LE(placed.right, area.right) << c.name;
+    EXPECT_LE(placed.bottom, area.bottom) << c.name;
+    // Every item made lies inside the popup, above its bottom margin.
+    EXPECT_LE(lowest, placed.bottom - placed.top - 8) << c.name;
+    if (c.createdItems >= 0) {
+      EXPECT_EQ(created, static_cast<size_t>(c.createdItems)) << c.name;
+    } else {
+      EXPECT_GT(created, 10u) << c.name;
+      EXPECT_LT(created, 5000u) << c.name;
+    }
+  }
+}
+
+TEST_F(MenuTest, ACommandMayOpenAnotherMenu) {
+  int innerRuns = 0;
+  HWND inner = nullptr;
+  Ex_Menu second;
+  second.AddItem("&b inner", {}, Routine([&] { ++innerRuns; }));
+  second.SetOnOpen([&](HWND popup, bool) {
+    inner = popup;
+    // Typed once the popup runs its loop: chooses the item by its mnemonic.
+    PostKey(popup, 'B');
+  });
+  Ex_Menu first;
+  first.AddItem("&a outer", {}, Routine([&] { second.Popup(hwnd, kMenuX + 50, kMenuY + 50); }));
+  HWND outer = nullptr;
+  Run(first, [&] {
+    outer = root;
+    ClickOn(root, ItemsOf(root)[0]);
+  });
+  EXPECT_TRUE(returned);
+  EXPECT_EQ(innerRuns, 1);
+  EXPECT_NE(inner, nullptr);
+  EXPECT_FALSE(IsWindow(inner));
+  EXPECT_FALSE(IsWindow(outer));
+}
+
+TEST_F(MenuTest, AnotherMenuComingToTheFrontClosesThisOne) {
+  Ex_Menu other;
+  other.AddItem("Other", {}, Command(2));
+  HWND first = nullptr, otherPopup = nullptr;
+  other.SetOnOpen([&](HWND popup, bool) {
+    otherPopup = popup;
+    // What the system tells this menu when the other one takes the front.
+    SendMessageW(first, WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(popup));
+    PostKey(popup, VK_ESCAPE);
+  });
+  Ex_Menu menu;
+  menu.AddItem("Item", {}, Command(1));
+  Run(menu, [&] {
+    first = root;
+    // Opened over this menu, say by a timer of the program.
+    other.Popup(hwnd, kMenuX + 200, kMenuY);
+    EXPECT_TRUE(PumpUntil([&] { return Gone(first); }));
+  });
+  EXPECT_NE(otherPopup, nullptr);
+  EXPECT_FALSE(IsWindow(otherPopup));
+  EXPECT_TRUE(commands.empty());
+}
+
 class SubmenuTest : public MenuTest {
  protected:
   void SetUp() override {
@@ -383,6 +490,20 @@ TEST_F(SubmenuTest, EscapeInASubmenuClosesOnlyTheSubmenu) {
   });
   EXPECT_EQ(innerRuns + otherRuns, 0);
   EXPECT_TRUE(commands.empty());
+}
+
+TEST_F(SubmenuTest, ItsOwnSubmenuComingToTheFrontKeepsTheChainOpen) {
+  Run(menu, [&] {
+    std::vector<Ex_MenuItem*> items = ItemsOf(root);
+    ASSERT_EQ(items.size(), 3u);
+    ClickOn(root, items[0]);
+    HWND opened = Sub();
+    ASSERT_NE(opened, nullptr);
+    SendMessageW(root, WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(opened));
+    Pump();
+    EXPECT_TRUE(IsWindow(root));
+    EXPECT_EQ(Sub(), opened);
+  });
 }
 
 TEST_F(SubmenuTest, ACommandInASubmenuClosesTheWholeChain) {

@@ -294,6 +294,48 @@ TEST_F(MsgBoxTest, TheTextIsWrappedInItsRectangleAndTheBoxGrowsAroundIt) {
   });
 }
 
+TEST_F(MsgBoxTest, AnEmptyOrHugeTextKeepsTheBoxInsideTheWorkArea) {
+  const WorkArea area = GetWorkArea();
+  Text oneLine, manyLines;
+  for (int i = 0; i < 20000; ++i) oneLine += "长";
+  for (int i = 0; i < 2000; ++i) manyLines += "第几行\r\n";
+  const struct {
+    const char* name;
+    Text text;
+    bool grows;
+  } cases[] = {
+      {"empty", "", false},
+      {"a broken lead byte alone", "\x81", false},
+      {"one line of twenty thousand characters", oneLine, true},
+      {"two thousand lines", manyLines, true},
+  };
+  for (const auto& c : cases) {
+    RECT r{};
+    RectF text;
+    const int answer = Show(c.text, {}, [&](HWND shown) {
+      r = RectOf(shown);
+      Ex_Label* label = TextOf(shown);
+      ASSERT_NE(label, nullptr) << c.name;
+      text = label->Bounds();
+      SendMessageW(shown, WM_KEYDOWN, VK_ESCAPE, 0);
+    });
+    EXPECT_EQ(answer, kMsgBoxCancel) << c.name;
+    EXPECT_GE(r.left, area.left) << c.name;
+    EXPECT_GE(r.top, area.top) << c.name;
+    EXPECT_LE(r.right, area.left + area.width) << c.name;
+    EXPECT_LE(r.bottom, area.top + area.height) << c.name;
+    if (c.grows) {
+      EXPECT_GT((r.right - r.left) * (r.bottom - r.top), 320 * 150) << c.name;
+    } else {
+      EXPECT_EQ(r.right - r.left, 320) << c.name;
+      EXPECT_EQ(r.bottom - r.top, 150) << c.name;
+    }
+    // The text keeps to the box, clear of the button bar.
+    EXPECT_LE(text.X + text.Width, static_cast<float>(r.right - r.left)) << c.name;
+    EXPECT_LE(text.Y + text.Height, static_cast<float>(r.bottom - r.top - 35)) << c.name;
+  }
+}
+
 TEST_F(MsgBoxTest, MessageBoxButtonsAndGivenCaptionsKeepTheKindsAnswers) {
   MsgBoxOptions about = Kind(kMsgBoxAbortRetryIgnore);
   about.buttonCaptions = std::vector<Text>{"关闭", "复制网址"};
