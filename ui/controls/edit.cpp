@@ -134,10 +134,10 @@ void Ex_Edit::OnSetText(const char* text, bool moveCaretToEnd) {
 }
 
 ::Text Ex_Edit::Text(std::optional<::Text> text, bool moveCaretToEnd) {
-  if (text) {
+  // Setting returns what the box then holds (a single-line box keeps only
+  // the first line).
+  if (text)
     SendControlMessage(WM_SETTEXT, reinterpret_cast<WPARAM>(text->c_str()), moveCaretToEnd ? 1 : 0);
-    return *text;
-  }
   const auto* bytes = reinterpret_cast<const char*>(SendControlMessage(WM_GETTEXT, 0, 0));
   return bytes ? ::Text(bytes) : ::Text();
 }
@@ -157,7 +157,13 @@ Argb Ex_Edit::BackgroundColor(std::optional<Argb> colour) {
 }
 
 int Ex_Edit::InputMode(std::optional<int> mode) {
-  if (mode) inputMode_ = *mode;
+  if (!mode) return inputMode_;
+  const bool wasPassword = inputMode_ == Ex_EditBuffer::kPassword;
+  inputMode_ = *mode;
+  buffer_.SetInputMode(inputMode_);
+  // The text shown changes with password display: a box switched into it
+  // must not go on showing its text, nor one switched out of it only stars.
+  if (wasPassword != (inputMode_ == Ex_EditBuffer::kPassword)) Paint(true);
   return inputMode_;
 }
 

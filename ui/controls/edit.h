@@ -113,6 +113,7 @@ class Ex_Edit : public Ex_Control {
   ::Text Text(std::optional<::Text> text = std::nullopt, bool moveCaretToEnd = false);
   void SetTextColor(Argb colour);
   Argb BackgroundColor(std::optional<Argb> colour = std::nullopt);
+  // Switching password display on or off shows the text anew.
   int InputMode(std::optional<int> mode = std::nullopt);
   void SetChangeHandler(EditChangeHandler handler);
   void ReleaseFont();
@@ -173,7 +174,6 @@ class Ex_Edit : public Ex_Control {
   // The parts of the text rectangle and the text that scrolling may show.
   int LowestVerticalOffset() const;
   int LowestHorizontalOffset(float caretX) const;
-  bool HostIsLayered() const;
   // The rectangles a measured region is made of, one per row.
   static std::vector<RectF> RegionRects(Gdiplus::GpRegion* region);
   void DrawCaret(const RectF& column);

@@ -78,6 +78,8 @@ class Ex_EditBuffer {
   // counts as the place after it on its line.
   std::pair<int, int> LineColumnOf(int position) const;
   int InputMode() const { return inputMode_; }
+  // Only changes how the lines are shown (password or not); measure again.
+  void SetInputMode(int inputMode) { inputMode_ = inputMode; }
 
  private:
   struct LineRecord {

@@ -68,14 +68,15 @@ RectF Ex_Edit::CaretRect(int line, int columnBefore, bool ensureVisible) {
 
 void Ex_Edit::OnVerticalScroll(int position) {
   const int before = verticalOffset_;
-  verticalOffset_ = -position;
+  // A bar may hold a position outside its range; the view stays on the text.
+  verticalOffset_ = -std::clamp(position, 0, -LowestVerticalOffset());
   caretRect_.Y += static_cast<float>(verticalOffset_ - before);
   Paint();
 }
 
 void Ex_Edit::OnHorizontalScroll(int position) {
   const int before = horizontalOffset_;
-  horizontalOffset_ = -position;
+  horizontalOffset_ = -std::clamp(position, 0, -LowestHorizontalOffset(0));
   caretRect_.X += static_cast<float>(horizontalOffset_ - before);
   Paint();
 }
@@ -85,10 +86,6 @@ void Ex_Edit::AfterCaretMoved() {
   UpdateScrollBars(false, true);
   Paint();
   UpdateCaret(HasFocus(), true);
-}
-
-bool Ex_Edit::HostIsLayered() const {
-  return WindowObject() && WindowObject()->IsLayered();
 }
 
 void Ex_Edit::DrawCaret(const RectF& column) {

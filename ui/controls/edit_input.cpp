@@ -202,8 +202,15 @@ void Ex_Edit::OnImeComposition(LPARAM lParam) {
   std::u16string result;
   const LONG bytes = ImmGetCompositionStringW(context, GCS_RESULTSTR, nullptr, 0);
   if (bytes > 0) {
+    // The buffer's own size, not the answer's: an odd byte count must not
+    // let the second call write past it.
     result.resize(static_cast<std::size_t>(bytes) / sizeof(char16_t));
-    ImmGetCompositionStringW(context, GCS_RESULTSTR, result.data(), static_cast<DWORD>(bytes));
+    const LONG copied =
+        ImmGetCompositionStringW(context, GCS_RESULTSTR, result.data(),
+                                 static_cast<DWORD>(result.size() * sizeof(char16_t)));
+    result.resize(copied > 0
+                      ? std::min(result.size(), static_cast<std::size_t>(copied) / sizeof(char16_t))
+                      : 0);
   }
   ImmReleaseContext(host, context);
   const ::Text text = TextFromInput(result);

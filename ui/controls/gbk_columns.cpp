@@ -64,18 +64,7 @@ WideText WideColumns(std::string_view text) {
 }
 
 Text TextFromInput(std::u16string_view wide) {
-  WideText units;
-  units.reserve(wide.size());
-  for (std::size_t i = 0; i < wide.size() && wide[i] != 0; ++i) {
-    const char16_t unit = wide[i];
-    const bool high = unit >= 0xD800 && unit <= 0xDBFF;
-    const bool low = unit >= 0xDC00 && unit <= 0xDFFF;
-    if (high && i + 1 < wide.size() && wide[i + 1] >= 0xDC00 && wide[i + 1] <= 0xDFFF) {
-      units.push_back(u'?');
-      ++i;
-    } else {
-      units.push_back(high || low ? u'?' : unit);
-    }
-  }
-  return FromWide(units, kCodePageGbk);
+  // The converter stops at the first zero unit and makes one '?' of a
+  // surrogate pair or a lone surrogate.
+  return FromWide(wide, kCodePageGbk);
 }

@@ -212,18 +212,16 @@ void Ex_ScrollBar::Paint(int mode, WPARAM wParam, std::optional<POINT> mouse) {
 
 void Ex_ScrollBar::OnRepeatTick() {
   const int before = position_;
+  // Wide enough for any position and step, so a step never wraps around.
+  const std::int64_t step = arrowStep_;
   if (pressedPart_ == kFirstArrow) {
-    position_ -= arrowStep_;
-    if (position_ <= minimum_) {
-      position_ = minimum_;
-      KillTimer(HostWindow(), reinterpret_cast<UINT_PTR>(this));
-    }
+    const std::int64_t moved = position_ - step;
+    position_ = static_cast<int>(std::max<std::int64_t>(moved, minimum_));
+    if (moved <= minimum_) KillTimer(HostWindow(), reinterpret_cast<UINT_PTR>(this));
   } else if (pressedPart_ == kSecondArrow) {
-    position_ += arrowStep_;
-    if (position_ >= maximum_) {
-      position_ = maximum_;
-      KillTimer(HostWindow(), reinterpret_cast<UINT_PTR>(this));
-    }
+    const std::int64_t moved = position_ + step;
+    position_ = static_cast<int>(std::min<std::int64_t>(moved, maximum_));
+    if (moved >= maximum_) KillTimer(HostWindow(), reinterpret_cast<UINT_PTR>(this));
   } else {
     // The press ended, or it was on the thumb or the track, which do not repeat.
     KillTimer(HostWindow(), reinterpret_cast<UINT_PTR>(this));

@@ -180,6 +180,20 @@ TEST_F(EditTest, APasswordBoxGivesNothingAway) {
   EXPECT_EQ(edit.Buffer().LineText(1, std::nullopt, true), "******");
 }
 
+TEST_F(EditTest, SwitchingPasswordModeChangesWhatTheBoxShows) {
+  CreateBox("ab中");
+  const int plainWidth = edit.Buffer().WidestLine();
+  edit.InputMode(Ex_EditBuffer::kPassword);
+  EXPECT_EQ(edit.Buffer().LineText(1, std::nullopt, true), "***");
+  Type("c");
+  EXPECT_EQ(edit.Buffer().LineText(1, std::nullopt, true), "****");
+  EXPECT_EQ(edit.Text(), "cab中");
+  edit.InputMode(Ex_EditBuffer::kNormal);
+  EXPECT_EQ(edit.Buffer().LineText(1, std::nullopt, true), "cab中");
+  // Measured anew for what is shown.
+  EXPECT_GT(edit.Buffer().WidestLine(), plainWidth);
+}
+
 TEST_F(EditTest, ChineseTextRoundTripsThroughTheClipboard) {
   CreateBox("游戏ABC");
   KeyWith({VK_CONTROL}, 'A');

@@ -1,3 +1,6 @@
+#include <climits>
+#include <cmath>
+
 #include "tests/ui/controls/edit_window.h"
 
 namespace {
@@ -167,7 +170,7 @@ TEST_F(EditTest, SettingTheTextWithMoveToEndShowsTheLastLine) {
 
 TEST_F(EditTest, ASingleLineBoxKeepsTheFirstLineOfASetText) {
   CreateBox("");
-  edit.Text("x\r\ny");
+  EXPECT_EQ(edit.Text("x\r\ny"), "x");
   EXPECT_EQ(edit.Text(), "x");
   EXPECT_EQ(edit.Buffer().LineCount(), 1);
 }
@@ -192,6 +195,37 @@ TEST_F(EditTest, TheWheelAndTheScrollBarMoveTheView) {
   Release(x, static_cast<int>(bounds.Y + 1000));
   EXPECT_EQ(edit.VerticalOffset(), -bar.Maximum());
   EXPECT_EQ(bar.Maximum(), edit.Buffer().TotalHeight() - static_cast<int>(edit.TextRect().Height));
+}
+
+TEST_F(EditTest, BarPositionsOutsideTheirRangeKeepTheViewOnTheText) {
+  EditOptions multi;
+  multi.multiLine = true;
+  CreateBox(NumberedLines(20, 3), multi);
+  const RectF text = edit.TextRect();
+  const int lowestVertical = static_cast<int>(text.Height) - edit.Buffer().TotalHeight();
+  const int lowestHorizontal =
+      std::min(0, static_cast<int>(std::floor(text.Width - edit.Buffer().WidestLine())));
+  ASSERT_LT(lowestVertical, 0);
+  ASSERT_LT(lowestHorizontal, 0);
+  const struct {
+    const char* name;
+    int position;
+    bool beyondEnd;
+  } cases[] = {
+      {"below the range", -50, false},
+      {"the lowest int", INT_MIN, false},
+      {"far beyond the range", 1000000, true},
+      {"the highest int", INT_MAX, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (Ex_ScrollBar* bar : {&edit.VerticalBar(), &edit.HorizontalBar()}) {
+      bar->Position(c.position);
+      bar->NotifyChange();
+    }
+    EXPECT_EQ(edit.VerticalOffset(), c.beyondEnd ? lowestVertical : 0);
+    EXPECT_EQ(edit.HorizontalOffset(), c.beyondEnd ? lowestHorizontal : 0);
+  }
 }
 
 TEST_F(EditTest, TheBarsSitInsideTheBoxAlongItsEdges) {

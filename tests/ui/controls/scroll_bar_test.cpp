@@ -1,3 +1,4 @@
+#include <climits>
 #include <utility>
 #include <vector>
 
@@ -250,6 +251,35 @@ TEST_F(ScrollBarTest, AnArrowHeldAtItsEndStopsAtTheNextTickWithoutAReport) {
   EXPECT_EQ(bar.Position(), 0);
   EXPECT_FALSE(RepeatTimerWasRunning());
   EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(ScrollBarTest, AnArrowStepOfAnySizeStopsAtTheEnd) {
+  const struct {
+    const char* name;
+    int start, step;
+    POINT arrow;
+    int expected;
+  } cases[] = {
+      {"first arrow from inside the range", 50, INT_MAX, {25, 25}, 0},
+      {"first arrow from below the minimum", -5, INT_MAX, {25, 25}, 0},
+      {"second arrow from inside the range", 50, INT_MAX, {215, 25}, 100},
+      {"second arrow from above the maximum", 150, INT_MAX, {215, 25}, 100},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CreateBar();
+    bar.ArrowStep(c.step);
+    bar.Position(c.start);
+    Press(c.arrow.x, c.arrow.y);
+    Tick();
+    EXPECT_EQ(bar.Position(), c.expected);
+    EXPECT_FALSE(RepeatTimerWasRunning());
+    Release(c.arrow.x, c.arrow.y);
+    bar.Destroy();
+    owner.Destroy();
+    // The window takes the next bar's ticks once it has seen this one go.
+    Pump();
+  }
 }
 
 TEST_F(ScrollBarTest, ReleasingOrPressingTheTrackEndsTheRepeat) {
