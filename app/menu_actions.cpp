@@ -2,7 +2,7 @@
 // the store page and the download pages, the copy actions, the about box.
 #include "app/about_box.h"
 #include "app/application.h"
-#include "app/clipboard.h"
+#include "ui/controls/clipboard_text.h"
 #include "app/download_links.h"
 #include "app/history_list_text.h"
 #include "ui/controls/msg_box.h"
@@ -48,7 +48,7 @@ Text Application::SelectedCell(Ex_ListView& list, int column) {
 }
 
 void Application::PutOnClipboard(std::string_view text) {
-  PutTextOnClipboard(mainWindow_, text);
+  WriteClipboardText(mainWindow_, text);
 }
 
 void Application::OpenStorePage() {

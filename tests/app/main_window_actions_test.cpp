@@ -5,6 +5,8 @@
 // download menu of the caption's menu button.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "app/about_box.h"
 #include "app/download_links.h"
 #include "net/code_page.h"
@@ -84,6 +86,7 @@ class MainWindowActionsTest : public MainWindowTest {
   void WithMenu(const std::function<void()>& action, const std::function<void(HWND)>& choose) {
     bool shown = false;
     LoopScript script(
+        [] { return FindPopup(L"Re_DovizaRO_Menu") != nullptr; },
         [&] {
           const HWND popup = FindPopup(L"Re_DovizaRO_Menu");
           shown = popup != nullptr;
@@ -107,6 +110,7 @@ class MainWindowActionsTest : public MainWindowTest {
                       const std::function<void(HWND)>& answer) {
     bool shown = false;
     LoopScript script(
+        [] { return FindPopup(L"提示：") != nullptr; },
         [&] {
           const HWND box = FindPopup(L"提示：");
           shown = box != nullptr;
@@ -255,7 +259,9 @@ TEST_F(MainWindowActionsTest, OnlyWebAddressesAreOpened) {
     Select(1);
     app->OpenStorePage();
     EXPECT_EQ(opened.size(), c.opens ? 1u : 0u) << c.address;
-    if (c.opens && !opened.empty()) EXPECT_EQ(opened[0], c.address);
+    if (c.opens && !opened.empty()) {
+      EXPECT_EQ(opened[0], c.address);
+    }
   }
   opened.clear();
   C().resultList.SelectedIndex(0);
@@ -313,8 +319,9 @@ TEST_F(MainWindowActionsTest, TheEmptyResultListStillHasItsMenu) {
 
 TEST_F(MainWindowActionsTest, TheHistoryListsMenuCopiesTheWholeList) {
   Search("history");
-  Select(1);
-  ChooseFromMenu([this] { ClickOn(C().resultList, true); }, 3);
+  // The right click selects the row it is on.
+  ChooseFromMenu([this] { ClickOnRow(C().resultList, 1, true); }, 3);
+  EXPECT_EQ(C().resultList.SelectedIndex(), 1);
   ASSERT_EQ(C().historyList.ItemCount(), 3);
   std::vector<Text> texts;
   WithMenu([this] { ClickOn(C().historyList, true); },

@@ -167,7 +167,12 @@ class FrameWindowTest : public ::testing::TestWithParam<bool> {
 
   void SetUp() override {
     StartFramework();
-    hwnd = CreateFrameWindow({.x = 50, .y = 50, .width = 200, .height = 150});
+    FrameWindowOptions frame;
+    frame.x = 50;
+    frame.y = 50;
+    frame.width = 200;
+    frame.height = 150;
+    hwnd = CreateFrameWindow(frame);
     ASSERT_NE(hwnd, nullptr);
     AttachOptions options;
     options.themeColour = kTheme;
