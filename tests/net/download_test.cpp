@@ -104,8 +104,8 @@ struct RefetchCase {
 
 class DownloadRefetch : public Download, public testing::WithParamInterface<RefetchCase> {};
 
-// Whenever the answer does not continue the file exactly, the whole body is
-// fetched again without a range and the file is rewritten.
+// Whenever a partial answer does not continue the file exactly, the whole
+// body is fetched again without a range and the file is rewritten.
 TEST_P(DownloadRefetch, RewritesTheFileFromTheStart) {
   const RefetchCase& c = GetParam();
   WriteFile("answer.tmp", Bytes(c.existingSize, 'x'));
@@ -120,8 +120,7 @@ TEST_P(DownloadRefetch, RewritesTheFileFromTheStart) {
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, DownloadRefetch,
-    testing::Values(RefetchCase{"ignored", "/file/ignored?size=1000&range=ignore", 300},
-                    RefetchCase{"complete", "/file/complete?size=1000", 1000},
+    testing::Values(RefetchCase{"complete", "/file/complete?size=1000", 1000},
                     RefetchCase{"longer", "/file/longer?size=1000", 1500},
                     RefetchCase{"wrongstart", "/file/wrongstart?size=1000&range=wrongstart", 300}),
     [](const testing::TestParamInfo<RefetchCase>& info) { return info.param.name; });
@@ -173,7 +172,8 @@ TEST_F(Download, RefusedStatusesLeaveTheFileUntouched) {
 TEST_F(Download, AFailedSecondRequestLeavesThePartialFileAlone) {
   std::random_device random;
   WriteFile("answer.tmp", Bytes(300, 'x'));
-  EXPECT_EQ(Run(Address("/flaky/" + std::to_string(random()) + "?size=1000")),
+  // The range is refused, so the whole body is asked for again.
+  EXPECT_EQ(Run(Address("/flaky/" + std::to_string(random()) + "?size=1000&first=416")),
             DownloadOutcome::kFailed);
   EXPECT_EQ(ReadFile("answer.tmp"), Bytes(300, 'x'));
 }
@@ -327,13 +327,12 @@ void CALLBACK PostQuit(HWND, UINT, UINT_PTR timer, DWORD) {
 }
 
 TEST(DownloadTask, AQuitMessageEndsTheWaitAndIsKeptForTheMainLoop) {
-  // The worker outlives the wait here, so its session must outlive the test.
-  static CookieJar* jar = new CookieJar;
-  static HttpSession* session = new HttpSession(*jar);
+  CookieJar jar;
+  HttpSession session(jar);
   SetTimer(nullptr, 0, 100, PostQuit);
   const auto start = Clock::now();
   // With the program's own time limit: only the quit can end this wait early.
-  EXPECT_EQ(DownloadTask(*session, Address("/hang?case=dl-quit"),
+  EXPECT_EQ(DownloadTask(session, Address("/hang?case=dl-quit"),
                          std::filesystem::temp_directory_path().string(), "zorvane_quit.tmp"),
             DownloadOutcome::kAbandoned);
   EXPECT_LT(Clock::now() - start, kDownloadTimeLimit / 2);

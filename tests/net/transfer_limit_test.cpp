@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <stop_token>
+#include <memory>
 
 namespace {
 
@@ -44,11 +44,12 @@ TEST(TransferLimit, APassedDeadlineStillGivesOneMillisecondNeverZero) {
 }
 
 TEST(TransferLimit, AStopEndsItBeforeItsDeadline) {
-  std::stop_source stop;
-  const TransferLimit limit(Clock::now() + hours(1), stop.get_token());
+  const auto stop = std::make_shared<TransferStop>();
+  const TransferLimit limit(Clock::now() + hours(1), -1, stop);
   EXPECT_FALSE(limit.Reached());
-  stop.request_stop();
+  stop->Stop();
   EXPECT_TRUE(limit.Reached());
+  EXPECT_FALSE(stop->Guarded([] {}));
 }
 
 }  // namespace

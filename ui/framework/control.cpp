@@ -1,5 +1,6 @@
 #include "ui/framework/control.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "ui/framework/paint.h"
@@ -11,9 +12,32 @@ using namespace Gdiplus::DllExports;
 namespace {
 
 constexpr float kGeometryTolerance = 1e-7f;
+// Coordinates are held within this distance of the window's origin, so that
+// every conversion to whole pixels stays in range; nothing this far out can
+// be seen anyway.
+constexpr float kLargestCoordinate = 1e6f;
 
 bool Differs(float a, float b) {
   return std::fabs(a - b) > kGeometryTolerance;
+}
+
+float Held(float value) {
+  if (std::isnan(value)) return 0;
+  return std::clamp(value, -kLargestCoordinate, kLargestCoordinate);
+}
+
+RectF Held(const RectF& rect) {
+  return RectF(Held(rect.X), Held(rect.Y), Held(rect.Width), Held(rect.Height));
+}
+
+// No control bitmap is larger than the largest window the screen allows:
+// more of a control can never be seen, and GDI+ may crash on far larger
+// bitmaps (a byte count beyond 32 bits, paths too long to flatten) instead
+// of refusing them.
+int LargestBitmapSide(int metric) {
+  constexpr int kWithoutScreen = 4096;
+  const int side = GetSystemMetrics(metric);
+  return side > 0 ? side : kWithoutScreen;
 }
 
 }  // namespace
@@ -50,8 +74,8 @@ Ex_Control* Ex_Control::CreateOn(Ex_Window* window, HWND host, Ex_Control* paren
                                  const RectF& bounds, int kind, bool visible, bool focusable,
                                  HCURSOR cursor, int interval, int frames, int effect) {
   reference_ = this;
-  bounds_ = bounds;
-  previousBounds_ = bounds;
+  bounds_ = Held(bounds);
+  previousBounds_ = bounds_;
   tooltip_.clear();
   parent_ = nullptr;
   opacity_ = 255;
@@ -73,7 +97,7 @@ Ex_Control* Ex_Control::CreateOn(Ex_Window* window, HWND host, Ex_Control* paren
   }
   // A zero or negative size leaves the control without a bitmap: it then
   // paints nothing, like any other failed bitmap creation.
-  MakeBitmap(static_cast<int>(bounds.Width), static_cast<int>(bounds.Height));
+  MakeBitmap(static_cast<int>(bounds_.Width), static_cast<int>(bounds_.Height));
   interval_ = interval;
   frames_ = frames;
   effect_ = effect;
@@ -89,6 +113,8 @@ bool Ex_Control::MakeBitmap(int width, int height) {
   graphics_.reset();
   bitmap_.reset();
   if (width <= 0 || height <= 0) return false;
+  width = std::min(width, LargestBitmapSide(SM_CXMAXTRACK));
+  height = std::min(height, LargestBitmapSide(SM_CYMAXTRACK));
   GpBitmap* bitmap = nullptr;
   if (GdipCreateBitmapFromScan0(width, height, 0, PixelFormat32bppPARGB, nullptr, &bitmap) != Ok)
     return false;
@@ -231,15 +257,15 @@ LRESULT Ex_Control::Redraw() {
 
 void Ex_Control::Invalidate() {
   if (!window_ || !hostWindow_) return;
-  RectF* request = window_->IssueRedrawRequest(bounds_);
-  if (!PostMessageW(hostWindow_, kMsgQueueRedraw, kRedrawNow, reinterpret_cast<LPARAM>(request)))
-    window_->DiscardRecord(request);
+  const LPARAM request = window_->IssueRedrawRequest(bounds_);
+  if (!PostMessageW(hostWindow_, kMsgQueueRedraw, kRedrawNow, request))
+    window_->DiscardRedrawRequest(request);
 }
 
 void Ex_Control::MoveDescendants(float dx, float dy) {
   for (Ex_Control* child = firstChild_; child; child = child->next_) {
-    child->bounds_.X += dx;
-    child->bounds_.Y += dy;
+    child->bounds_.X = Held(child->bounds_.X + dx);
+    child->bounds_.Y = Held(child->bounds_.Y + dy);
     child->MoveDescendants(dx, dy);
   }
 }
@@ -247,8 +273,8 @@ void Ex_Control::MoveDescendants(float dx, float dy) {
 void Ex_Control::SetBounds(std::optional<float> x, std::optional<float> y,
                            std::optional<float> width, std::optional<float> height, bool redraw) {
   if (!reference_) return;
-  const RectF wanted(x.value_or(bounds_.X), y.value_or(bounds_.Y), width.value_or(bounds_.Width),
-                     height.value_or(bounds_.Height));
+  const RectF wanted = Held(RectF(x.value_or(bounds_.X), y.value_or(bounds_.Y),
+                                  width.value_or(bounds_.Width), height.value_or(bounds_.Height)));
   if (!Differs(wanted.X, bounds_.X) && !Differs(wanted.Y, bounds_.Y) &&
       !Differs(wanted.Width, bounds_.Width) && !Differs(wanted.Height, bounds_.Height))
     return;
@@ -319,20 +345,18 @@ int Ex_Control::TransitionEffect(std::optional<int> effect) {
 LRESULT Ex_Control::SendControlMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   if (!window_ || !hostWindow_) return 0;
   Ex_Window* window = window_;
-  auto* record = window->IssueControlMessage(message, wParam, lParam);
-  const LRESULT result = SendMessageW(hostWindow_, kMsgControlMessage, ControlParam(this),
-                                      reinterpret_cast<LPARAM>(record));
+  const LPARAM record = window->IssueControlMessage(this, message, wParam, lParam);
+  const LRESULT result = SendMessageW(hostWindow_, kMsgControlMessage, ControlParam(this), record);
   // Not taken when a hook swallowed the message or the window is gone.
-  if (Ex_Window::FromHandle(window->Handle()) == window) window->DiscardRecord(record);
+  if (Ex_Window::FromHandle(window->Handle()) == window) window->DiscardControlMessage(record);
   return result;
 }
 
 void Ex_Control::PostControlMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   if (!window_ || !hostWindow_) return;
-  auto* record = window_->IssueControlMessage(message, wParam, lParam);
-  if (!PostMessageW(hostWindow_, kMsgControlMessage, ControlParam(this),
-                    reinterpret_cast<LPARAM>(record)))
-    window_->DiscardRecord(record);
+  const LPARAM record = window_->IssueControlMessage(this, message, wParam, lParam);
+  if (!PostMessageW(hostWindow_, kMsgControlMessage, ControlParam(this), record))
+    window_->DiscardControlMessage(record);
 }
 
 HCURSOR Ex_Control::Cursor(std::optional<HCURSOR> cursor) {
@@ -402,6 +426,9 @@ void Ex_Control::StopTransition() {
 void CALLBACK Ex_Control::TransitionTick(HWND host, UINT, UINT_PTR identifier, DWORD) {
   Ex_Window* window = Ex_Window::FromHandle(host);
   auto* control = reinterpret_cast<Ex_Control*>(identifier - 1);
+  // A tick queued before a control at this address went is not for the
+  // control that lives there now, and its timer is not this one's to kill.
+  if (window && window->registry_.IsRetired(control)) return;
   if (!window || !window->IsLiveControl(control) || !control->transitionRunning_) {
     KillTimer(host, identifier);
     return;

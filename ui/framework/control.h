@@ -85,6 +85,8 @@ class Ex_Control {
   Ex_Control* Unlink();
   void LockRedraw() { redrawEnabled_ = 0; }
   void UnlockRedraw() { redrawEnabled_ = 1; }
+  // Whether finished paints are pushed to the window.
+  bool RedrawEnabled() const { return redrawEnabled_ != 0; }
   // Timer procedure of a transition; the timer identifier is the reference + 1.
   static void CALLBACK TransitionTick(HWND window, UINT message, UINT_PTR identifier, DWORD time);
   virtual void BeforePaint(PaintContext& context);

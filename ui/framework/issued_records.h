@@ -1,31 +1,44 @@
 #pragma once
-// Records that a window hands out by address in message parameters (packed
-// control messages, redraw rectangles). The window owns them until the
-// message comes back; an address it did not hand out is never touched, so a
-// forged or repeated message cannot make it free or read foreign memory.
+// Records that a window hands out in message parameters (packed control
+// messages, redraw rectangles). The window owns them until the message comes
+// back. A record is named by a ticket that is never issued twice, so neither
+// a forged or repeated message nor one that outlived its record (whose memory
+// may hold a newer record by now) can reach a record it was not issued for.
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <unordered_map>
+
+#include <windows.h>
 
 template <typename Record>
 class IssuedRecords {
  public:
-  Record* Issue(const Record& value) {
-    auto owned = std::make_unique<Record>(value);
-    Record* address = owned.get();
-    records_.emplace(address, std::move(owned));
-    return address;
+  // The ticket travels as the message's LPARAM.
+  LPARAM Issue(const Record& value) {
+    // Tickets count up from 1, so they never look like a null parameter;
+    // 2^32 records are far beyond a 32-bit program's life.
+    const LPARAM ticket = static_cast<LPARAM>(++lastTicket_);
+    records_.emplace(ticket, value);
+    return ticket;
   }
-  // The record at `address` when this window issued it; null otherwise.
-  std::unique_ptr<Record> Take(const void* address) {
-    auto found = records_.find(static_cast<const Record*>(address));
-    if (found == records_.end()) return nullptr;
-    std::unique_ptr<Record> owned = std::move(found->second);
+  // The record issued under `ticket`, once; nothing otherwise.
+  std::optional<Record> Take(LPARAM ticket) {
+    auto found = records_.find(ticket);
+    if (found == records_.end()) return std::nullopt;
+    Record record = std::move(found->second);
     records_.erase(found);
-    return owned;
+    return record;
+  }
+  // Drops every record `stale` returns true for.
+  template <typename Predicate>
+  void DropIf(Predicate stale) {
+    std::erase_if(records_, [&stale](const auto& entry) { return stale(entry.second); });
   }
   void Clear() { records_.clear(); }
   size_t Count() const { return records_.size(); }
 
  private:
-  std::unordered_map<const Record*, std::unique_ptr<Record>> records_;
+  std::unordered_map<LPARAM, Record> records_;
+  std::uintptr_t lastTicket_ = 0;
 };

@@ -28,6 +28,9 @@ enum FrameworkMessage : UINT {
   kMsgSkinChanged = 10262,
   kMsgTransitionStarted = 10263,
   kMsgTransitionFinished = 10264,
+  // To a window, posted when a control goes: what was queued for it before
+  // has been handled once this arrives.
+  kMsgControlRetired = 10265,
 };
 
 // Bindable only: a handler bound to it runs on a double click.

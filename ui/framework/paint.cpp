@@ -47,10 +47,9 @@ void PaintEnd(Ex_Control* control, PaintContext& context) {
     return;
   if (control->interval_ == 0 || control->frames_ == 0) {
     Ex_Window* window = control->window_;
-    RectF* request = window->IssueRedrawRequest(control->bounds_);
-    SendMessageW(control->hostWindow_, kMsgQueueRedraw, kRedrawAppend,
-                 reinterpret_cast<LPARAM>(request));
-    if (Ex_Window::FromHandle(window->Handle()) == window) window->DiscardRecord(request);
+    const LPARAM request = window->IssueRedrawRequest(control->bounds_);
+    SendMessageW(control->hostWindow_, kMsgQueueRedraw, kRedrawAppend, request);
+    if (Ex_Window::FromHandle(window->Handle()) == window) window->DiscardRedrawRequest(request);
     return;
   }
   control->step_ = 0;

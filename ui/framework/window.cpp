@@ -40,9 +40,41 @@ bool Intersects(const RectF& a, const RectF& b) {
   return right - left > 0 && bottom - top > 0;
 }
 
-RECT WholePixels(const RectF& rect) {
-  return RECT{static_cast<LONG>(rect.X), static_cast<LONG>(rect.Y),
-              static_cast<LONG>(rect.X + rect.Width), static_cast<LONG>(rect.Y + rect.Height)};
+RectF Intersection(const RectF& a, const RectF& b) {
+  const float left = std::max(a.X, b.X), top = std::max(a.Y, b.Y);
+  const float right = std::min(a.X + a.Width, b.X + b.Width);
+  const float bottom = std::min(a.Y + a.Height, b.Y + b.Height);
+  return RectF(left, top, std::max(right - left, 0.0f), std::max(bottom - top, 0.0f));
+}
+
+// The whole pixels of `rect` inside a width × height window, partly covered
+// pixels included; empty when none is.
+RECT PixelsInside(const RectF& rect, int width, int height) {
+  RECT pixels{
+      static_cast<LONG>(std::max(std::floor(rect.X), 0.0f)),
+      static_cast<LONG>(std::max(std::floor(rect.Y), 0.0f)),
+      static_cast<LONG>(std::min(std::ceil(rect.X + rect.Width), static_cast<float>(width))),
+      static_cast<LONG>(std::min(std::ceil(rect.Y + rect.Height), static_cast<float>(height)))};
+  if (pixels.right < pixels.left) pixels.right = pixels.left;
+  if (pixels.bottom < pixels.top) pixels.bottom = pixels.top;
+  return pixels;
+}
+
+RectF ToRectF(const RECT& pixels) {
+  return RectF(static_cast<REAL>(pixels.left), static_cast<REAL>(pixels.top),
+               static_cast<REAL>(pixels.right - pixels.left),
+               static_cast<REAL>(pixels.bottom - pixels.top));
+}
+
+// Where a control's bitmap is drawn: its bounds, unless the bitmap was
+// bounded to less, then the bitmap at its own size from the bounds' corner.
+RectF BitmapPlace(const RectF& bounds, GpBitmap* bitmap) {
+  RectF place = bounds;
+  const float width = static_cast<float>(ImageWidth(bitmap));
+  const float height = static_cast<float>(ImageHeight(bitmap));
+  if (place.Width >= width + 1) place.Width = width;
+  if (place.Height >= height + 1) place.Height = height;
+  return place;
 }
 
 // Average of the skin's colour bytes; black when the pixels cannot be read.
@@ -138,14 +170,31 @@ LRESULT CALLBACK Ex_Window::FrameWindowProc(HWND window, UINT message, WPARAM wP
 }
 
 bool Ex_Window::IsLiveControl(const Ex_Control* control) const {
-  return control && controls_.count(control) != 0;
+  return registry_.Contains(control);
+}
+
+std::uint64_t Ex_Window::ControlSerial(const Ex_Control* control) const {
+  return registry_.SerialOf(control);
+}
+
+bool Ex_Window::IsSameControl(const Ex_Control* control, std::uint64_t serial) const {
+  return registry_.IsSame(control, serial);
 }
 
 void Ex_Window::RegisterControl(Ex_Control* control) {
-  controls_.insert(control);
+  registry_.Add(control);
 }
+
 void Ex_Window::UnregisterControl(Ex_Control* control) {
-  controls_.erase(control);
+  registry_.Remove(control);
+  controlMessages_.DropIf(
+      [control](const ControlMessageRecord& record) { return record.control == control; });
+  // Timer ticks queued for it until now must not reach a control made at
+  // the same address: they are dropped until this marker comes back.
+  if (!hwnd_) return;
+  registry_.Retire(control);
+  if (!PostMessageW(hwnd_, kMsgControlRetired, ControlParam(control), 0))
+    registry_.Unretire(control);
 }
 
 void Ex_Window::ForgetControl(Ex_Control* control) {
@@ -160,18 +209,21 @@ void Ex_Window::ForgetControl(Ex_Control* control) {
   std::erase_if(mnemonics_, [control](const Mnemonic& m) { return m.control == control; });
 }
 
-Ex_Window::ControlMessageRecord* Ex_Window::IssueControlMessage(UINT message, WPARAM wParam,
-                                                                LPARAM lParam) {
-  return controlMessages_.Issue(ControlMessageRecord{message, wParam, lParam});
+LPARAM Ex_Window::IssueControlMessage(const Ex_Control* control, UINT message, WPARAM wParam,
+                                      LPARAM lParam) {
+  return controlMessages_.Issue(ControlMessageRecord{control, message, wParam, lParam});
 }
 
-RectF* Ex_Window::IssueRedrawRequest(const RectF& rect) {
+LPARAM Ex_Window::IssueRedrawRequest(const RectF& rect) {
   return redrawRequests_.Issue(rect);
 }
 
-void Ex_Window::DiscardRecord(const void* record) {
-  controlMessages_.Take(record);
-  redrawRequests_.Take(record);
+void Ex_Window::DiscardControlMessage(LPARAM ticket) {
+  controlMessages_.Take(ticket);
+}
+
+void Ex_Window::DiscardRedrawRequest(LPARAM ticket) {
+  redrawRequests_.Take(ticket);
 }
 
 bool Ex_Window::Attach(HWND window, const AttachOptions& options) {
@@ -450,9 +502,7 @@ int Ex_Window::SetSkin(std::span<const std::uint8_t> image, std::optional<COLORR
   if (transition == 0) {
     Present();
   } else if (transition == 1) {
-    BeginBusy();
-    fadeAlpha_ = 0;
-    SetTimer(hwnd_, reinterpret_cast<UINT_PTR>(this), 50, &FadeInTick);
+    StartFadeIn();
   }
   return 1;
 }
@@ -505,22 +555,25 @@ void Ex_Window::ComposeArea(const RectF& rect, bool present) {
     deferredAreas_.push_back(rect);
     return;
   }
+  // Only what lies inside the window is composed, in whole pixels.
+  const RECT pixels = PixelsInside(rect, width_, height_);
+  if (pixels.right <= pixels.left || pixels.bottom <= pixels.top) return;
+  const RectF area = ToRectF(pixels);
   GpGraphics* graphics = backBuffer_.Graphics();
   if (controlClip_)
     SetClipRegion(graphics, controlClip_.get());
   else
     ResetClip(graphics);
-  SetClipRect(graphics, rect, CombineModeIntersect);
-  const RECT pixels = WholePixels(rect);
+  SetClipRect(graphics, area, CombineModeIntersect);
   backBuffer_.Sync();
   BitBlt(backBuffer_.Dc(), pixels.left, pixels.top, pixels.right - pixels.left,
          pixels.bottom - pixels.top, background_.Dc(), pixels.left, pixels.top, SRCCOPY);
   GdiFlush();
   for (Ex_Control* control = firstControl_; control; control = control->next_) {
-    if (control->visible_ && Intersects(control->bounds_, rect)) ComposeControl(control, rect);
+    if (control->visible_ && Intersects(control->bounds_, area)) ComposeControl(control, area);
   }
   ResetClip(graphics);
-  if (present) Present(rect);
+  if (present) Present(area);
 }
 
 void Ex_Window::ComposeAll(bool notify) {
@@ -544,9 +597,10 @@ void Ex_Window::ComposeControl(Ex_Control* control, const RectF& area) {
   if (control->disabled_) {
     int alpha = control->opacity_;
     if (DispatchToControl(control, kMsgDisabledOpacity, 0, 1) == -1) alpha = alpha / 2;
-    if (bitmap) DrawImageAlpha(graphics, bitmap, control->bounds_, alpha);
+    if (bitmap) DrawImageAlpha(graphics, bitmap, BitmapPlace(control->bounds_, bitmap), alpha);
   } else if (!control->TransitionRunning()) {
-    if (bitmap) DrawImageAlpha(graphics, bitmap, control->bounds_, control->opacity_);
+    if (bitmap)
+      DrawImageAlpha(graphics, bitmap, BitmapPlace(control->bounds_, bitmap), control->opacity_);
   } else {
     ComposeTransition(control, area);
   }
@@ -583,24 +637,21 @@ void Ex_Window::ComposeTransition(Ex_Control* control, const RectF& area) {
                                scratch.Graphics(),
                                control->bitmap_.get(),
                                control->snapshot_.get(),
-                               control->bounds_,
+                               BitmapPlace(control->bounds_, control->bitmap_.get()),
                                area.X,
                                area.Y};
   if (DispatchToControl(control, kMsgComposeTransition, 0, reinterpret_cast<LPARAM>(&record)) >= 1)
     return;
-  const RectF& b = control->bounds_;
+  const RectF b = record.bounds;
   const int frames = std::max(control->frames_, 1);
   const int step = control->step_;
   GpBitmap* bitmap = control->bitmap_.get();
   GpBitmap* snapshot = control->snapshot_.get();
   if (control->effect_ == kCrossFade) {
     if (!scratch.Valid()) return;
-    // The area inside the window, in whole pixels.
-    RECT pixels = WholePixels(area);
-    pixels.left = std::max<LONG>(pixels.left, 0);
-    pixels.top = std::max<LONG>(pixels.top, 0);
-    pixels.right = std::min<LONG>(pixels.right, std::min(width_, scratch.Width()));
-    pixels.bottom = std::min<LONG>(pixels.bottom, std::min(height_, scratch.Height()));
+    // The control's part of the area inside the window, in whole pixels.
+    RECT pixels = PixelsInside(Intersection(area, b), std::min(width_, scratch.Width()),
+                               std::min(height_, scratch.Height()));
     const int pw = pixels.right - pixels.left, ph = pixels.bottom - pixels.top;
     if (pw <= 0 || ph <= 0) return;
     backBuffer_.Sync();
@@ -664,7 +715,8 @@ void Ex_Window::Present(std::optional<RectF> rect) {
     UpdateLayered(backBuffer_.Dc());
     return;
   }
-  const RECT pixels = rect ? WholePixels(*rect) : RECT{0, 0, width_, height_};
+  const RECT pixels = rect ? PixelsInside(*rect, width_, height_) : RECT{0, 0, width_, height_};
+  if (pixels.right <= pixels.left || pixels.bottom <= pixels.top) return;
   BitBlt(windowDc_.get(), pixels.left, pixels.top, pixels.right - pixels.left,
          pixels.bottom - pixels.top, backBuffer_.Dc(), pixels.left, pixels.top, SRCCOPY);
   GdiFlush();
@@ -687,6 +739,8 @@ void Ex_Window::OnSize(HWND window, UINT sizeType, LPARAM) {
   GetWindowRect(window, &rect);
   const int width = rect.right - rect.left, height = rect.bottom - rect.top;
   if (width == width_ && height == height_) return;
+  // The fade's surface has the old size: the window shows in full at once.
+  EndFadeIn();
   width_ = width;
   height_ = height;
   if (resizeHook_) resizeHook_(window, width, height);
@@ -731,10 +785,11 @@ void Ex_Window::Detach() {
   backBuffer_.Release();
   background_.Release();
   fadeSurface_.Release();
+  fading_ = false;
   windowDc_.Reset();
   mnemonics_.clear();
   RemovePropW(window, kWindowProperty);
-  controls_.clear();
+  registry_.Clear();
   controlMessages_.Clear();
   redrawRequests_.Clear();
   deferredAreas_.clear();

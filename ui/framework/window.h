@@ -14,11 +14,11 @@
 #include <optional>
 #include <span>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "net/text_types.h"
 #include "ui/framework/control.h"
+#include "ui/framework/control_registry.h"
 #include "ui/framework/dib_surface.h"
 #include "ui/framework/gdi_handles.h"
 #include "ui/framework/issued_records.h"
@@ -122,6 +122,9 @@ class Ex_Window {
   void LayoutCaption();
   void SetShadowColour(COLORREF colour);
   void SetFocusControl(Ex_Control* control, bool fromKeyboard);
+  // No control has the focus afterwards; nothing is told (the caller tells
+  // the control that had it, when it must know).
+  void ClearFocus();
   // Puts the back buffer (or `rect` of it) on screen.
   void Present(std::optional<RectF> rect = std::nullopt);
   // animation 0 shows at once; 1, 3, 4, 5, 7 and others play a show animation.
@@ -147,14 +150,26 @@ class Ex_Window {
   bool IsBusy() const { return busy_ > 0; }
   bool IsLayered() const { return layerAlpha_ != -1; }
   bool IsLiveControl(const Ex_Control* control) const;
+  // The serial of the live control at `control` (0 for none): a caller that
+  // runs code which may destroy a control checks IsSameControl afterwards,
+  // since a new control may have been made at the same address.
+  std::uint64_t ControlSerial(const Ex_Control* control) const;
+  bool IsSameControl(const Ex_Control* control, std::uint64_t serial) const;
   Ex_Control* Focus() const { return focus_; }
   Ex_Control* Hover() const { return hover_; }
   Ex_Control* PressedControl() const { return pressedControl_; }
   bool Pressed() const { return pressed_ != 0; }
   Ex_Control* KeyboardFocus() const { return keyboardFocus_; }
+  // A control that has drawn the keyboard-focus marker may take it down.
+  void ClearKeyboardFocus() { keyboardFocus_ = nullptr; }
   Ex_Control* FirstControl() const { return firstControl_; }
   Ex_Control* LastControl() const { return lastControl_; }
   int CaptionFlags() const { return captionFlags_; }
+  // The look Attach was given, for windows that copy it.
+  int LayerAlpha() const { return layerAlpha_; }
+  int SkinLayout() const { return skinLayout_; }
+  bool BlurBehind() const { return blurBehind_ != 0; }
+  RECT NineGrid() const { return nineGrid_; }
   // The caption objects; null (or none) when the caption flags leave them out.
   Ex_Label* TitleLabel() const { return titleLabel_.get(); }
   Ex_Picture* IconPicture() const { return iconPicture_.get(); }
@@ -180,6 +195,7 @@ class Ex_Window {
   friend void PaintEnd(Ex_Control*, PaintContext&);
 
   struct ControlMessageRecord {
+    const Ex_Control* control;
     UINT message;
     WPARAM wParam;
     LPARAM lParam;
@@ -207,9 +223,11 @@ class Ex_Window {
   void UnregisterControl(Ex_Control* control);
   // Forgets every window reference to a control that is going away.
   void ForgetControl(Ex_Control* control);
-  ControlMessageRecord* IssueControlMessage(UINT message, WPARAM wParam, LPARAM lParam);
-  RectF* IssueRedrawRequest(const RectF& rect);
-  void DiscardRecord(const void* record);
+  // Tickets for the records that travel in posted and sent messages.
+  LPARAM IssueControlMessage(const Ex_Control* control, UINT message, WPARAM wParam, LPARAM lParam);
+  LPARAM IssueRedrawRequest(const RectF& rect);
+  void DiscardControlMessage(LPARAM ticket);
+  void DiscardRedrawRequest(LPARAM ticket);
   LRESULT OnControlMessage(WPARAM wParam, LPARAM lParam);
   LRESULT OnQueueRedraw(WPARAM wParam, LPARAM lParam);
   LRESULT OnBoundsChanged(WPARAM wParam, LPARAM lParam);
@@ -224,6 +242,9 @@ class Ex_Window {
   void StartMoving();
   void CallHook(const ControlHook& hook, Ex_Control* control, WPARAM wParam, LPARAM lParam);
   Ex_Control* NextTabStop();
+  // A fade-in keeps the window busy once until its last tick.
+  void StartFadeIn();
+  void EndFadeIn();
   void PlayShowAnimation(int animation, int duration);
   void PlayCloseAnimation();
   // Handles the thread's pending messages; false when the window went away
@@ -267,6 +288,7 @@ class Ex_Window {
   RECT nineGrid_{};
   DibSurface fadeSurface_;
   int fadeAlpha_ = 0;
+  bool fading_ = false;
   int mouseTracking_ = 0;
   std::vector<Mnemonic> mnemonics_;
   std::vector<std::unique_ptr<Ex_CaptionButton>> captionButtons_;
@@ -281,8 +303,8 @@ class Ex_Window {
   ControlHook mouseDownHook_, mouseUpHook_, clickHook_, doubleClickHook_, rightDownHook_,
       rightUpHook_, mouseLeaveHook_, mouseEnterHook_, focusGainedHook_, focusLostHook_;
 
-  // Live controls and the records handed out by address.
-  std::unordered_set<const Ex_Control*> controls_;
+  // Live controls and the records handed out in messages.
+  ControlRegistry registry_;
   IssuedRecords<ControlMessageRecord> controlMessages_;
   IssuedRecords<RectF> redrawRequests_;
   // Areas whose recomposition fell into a busy time.

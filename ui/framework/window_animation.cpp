@@ -126,9 +126,29 @@ void Ex_Window::PlayShowAnimation(int type, int duration) {
   EndBusy();
 }
 
+void Ex_Window::StartFadeIn() {
+  // A fade that starts again while one runs restarts it: the window stays
+  // busy once for the fade, however many skins changed during it.
+  if (!fading_) {
+    fading_ = true;
+    BeginBusy();
+  }
+  fadeAlpha_ = 0;
+  SetTimer(hwnd_, reinterpret_cast<UINT_PTR>(this), 50, &FadeInTick);
+}
+
+void Ex_Window::EndFadeIn() {
+  if (!fading_) return;
+  fading_ = false;
+  KillTimer(hwnd_, reinterpret_cast<UINT_PTR>(this));
+  fadeSurface_.Release();
+  if (IsLayered()) Present();
+  EndBusy();
+}
+
 void CALLBACK Ex_Window::FadeInTick(HWND window, UINT, UINT_PTR identifier, DWORD) {
   Ex_Window* object = FromHandle(window);
-  if (!object || identifier != reinterpret_cast<UINT_PTR>(object)) {
+  if (!object || identifier != reinterpret_cast<UINT_PTR>(object) || !object->fading_) {
     KillTimer(window, identifier);
     return;
   }
@@ -146,11 +166,7 @@ void CALLBACK Ex_Window::FadeInTick(HWND window, UINT, UINT_PTR identifier, DWOR
           object->fadeAlpha_, false);
   }
   GdiFlush();
-  if (object->fadeAlpha_ < 255) return;
-  KillTimer(window, identifier);
-  object->fadeSurface_.Release();
-  if (object->IsLayered()) object->Present();
-  object->EndBusy();
+  if (object->fadeAlpha_ >= 255) object->EndFadeIn();
 }
 
 LRESULT Ex_Window::OnClose(WPARAM wParam, LPARAM lParam) {

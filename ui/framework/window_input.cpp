@@ -111,9 +111,13 @@ LRESULT Ex_Window::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       // Only a control's own timers carry its reference; others (forged,
       // stale, or the program's own) are not the controls' business.
       Ex_Control* control = ControlFromParam(wParam);
-      if (IsLiveControl(control)) DispatchToControl(control, WM_TIMER, wParam, lParam);
+      if (IsLiveControl(control) && !registry_.IsRetired(control))
+        DispatchToControl(control, WM_TIMER, wParam, lParam);
       break;
     }
+    case kMsgControlRetired:
+      registry_.Unretire(ControlFromParam(wParam));
+      return 0;
     case WM_MOUSEMOVE:
       if (!mouseTracking_) {
         TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE, hwnd_, 0};
@@ -166,7 +170,7 @@ LRESULT Ex_Window::DefaultHandling(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT Ex_Window::OnQueueRedraw(WPARAM wParam, LPARAM lParam) {
-  std::unique_ptr<RectF> rect = redrawRequests_.Take(reinterpret_cast<const void*>(lParam));
+  const std::optional<RectF> rect = redrawRequests_.Take(lParam);
   if (!rect) return 0;
   const int kind = static_cast<int>(wParam);
   QueueRedraw(*rect, kind);
@@ -186,10 +190,9 @@ LRESULT Ex_Window::OnBoundsChanged(WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT Ex_Window::OnControlMessage(WPARAM wParam, LPARAM lParam) {
-  std::unique_ptr<ControlMessageRecord> record =
-      controlMessages_.Take(reinterpret_cast<const void*>(lParam));
+  const std::optional<ControlMessageRecord> record = controlMessages_.Take(lParam);
   Ex_Control* control = ControlFromParam(wParam);
-  if (!record || !IsLiveControl(control)) return 0;
+  if (!record || record->control != control || !IsLiveControl(control)) return 0;
   return DispatchToControl(control, record->message, record->wParam, record->lParam);
 }
 
@@ -468,6 +471,11 @@ void Ex_Window::SetFocusControl(Ex_Control* control, bool fromKeyboard) {
   if (old) old->SendControlMessage(kMsgFocusLost, 0, ControlParam(control));
   if (fromKeyboard) keyboardFocus_ = control;
   if (IsLiveControl(control)) control->SendControlMessage(kMsgFocusGained, 0, ControlParam(old));
+}
+
+void Ex_Window::ClearFocus() {
+  focus_ = nullptr;
+  keyboardFocus_ = nullptr;
 }
 
 void Ex_Window::PointTooltip(Ex_Control* control, std::optional<Text> text) {

@@ -19,13 +19,24 @@ Routes (query values are percent-encoded UTF-8):
       Any other query shape is answered 400. The keyword picks the answer:
       "empty" no apps; "error500" a 500 page; "emptybody" an empty 200;
       "wrongshape" an object without "results"; "resultsobject" a "results"
-      that is an object; anything else 50 apps (12 free) or 200 apps
-      (50 free). See search_answers.py.
+      that is an object; "cutanswer" the 50-app answer cut off in its
+      middle (the connection closes); "slowanswer" the 50-app answer in
+      2 KB pieces 50 ms apart; "heldicons" 50 apps whose artwork is held
+      (below); anything else 50 apps (12 free) or 200 apps (50 free).
+      See search_answers.py.
   /v1/apple_apps/<id>/
       "versions" of the app (see search_answers.py); id 404 is answered
-      404, id 1 with an object without "versions", id 2 with no versions.
+      404, id 1 with an object without "versions", id 2 with no versions,
+      id 3 never (the request is read and left unanswered), id 4 with an
+      answer cut off in its middle.
   /artwork/<id>/source/<W>x<H>bb.<jpg|gif|bmp>
-      A small real image for 32x32bb, 404 for any other size.
+      A small real image for 32x32bb, 404 for any other size. While the
+      hold "artwork" is on, the answer waits until it is released.
+  /artwork/<id>/held/<W>x<H>bb.bmp
+      A 32 x 32 BMP of one colour, pure red (255, 0, 0), answered only once
+      the hold "held" is released (it starts on), or after 60 s.
+  /hold/<name>, /release/<name>
+      Put a hold on, or release it; 204.
   /echo[?challenge=server|proxy]
       200 whose body is the request exactly as received. With a challenge
       it first asks for Basic credentials (401 with WWW-Authenticate, or 407
@@ -54,9 +65,19 @@ Routes (query values are percent-encoded UTF-8):
       with 206 and Content-Range (416 when S >= N); "ignore" always answers
       200 with the whole body; "wrongstart" answers 206 for a range that
       starts 100 bytes before the one asked for.
-  /flaky/<token>?size=N
+  /flaky/<token>?size=N&first=S
       The first request for a token gets N pattern bytes (any range is
-      ignored); every later one has its connection closed unanswered.
+      ignored), or with `first` the status S and "Content-Range: bytes */N"
+      (416 says the range asked cannot be served); every later one has its
+      connection closed unanswered.
+  /trickleheaders?delay=MS
+      A status line, then a header line that never ends: one byte every MS
+      milliseconds.
+  /redirectloop/<n>?delay=MS
+      After MS milliseconds a 302 to /redirectloop/<n+1> with the same query.
+  /endless?piece=K
+      A 200 without Content-Length whose body never ends: K pattern bytes
+      at a time.
 
 Pattern bytes: byte i of a pattern body is i % 251.
 
@@ -94,10 +115,27 @@ SEARCH_QUERY = re.compile(
     r"^term=([^&]*)&country=cn&entity=software&(?:explicit=no&limit=(50)|limit=(200))$")
 HISTORY_PATH = re.compile(r"^/v1/apple_apps/([^/]+)/$")
 ARTWORK_PATH = re.compile(r"^/artwork/\d+/source/(\d+x\d+)bb\.(jpg|gif|bmp)$")
+HELD_ARTWORK_PATH = re.compile(r"^/artwork/\d+/held/(\d+x\d+)bb\.bmp$")
+HOLD_PATH = re.compile(r"^/(hold|release)/(\w+)$")
+# How long a held answer waits at most.
+HOLD_LIMIT = 60
 FILE_PATH = re.compile(r"^/file/[\w.-]+$")
 RANGE_HEADER = re.compile(r"^bytes=(\d+)-$")
 
 stopping = threading.Event()
+
+
+def solid_bmp(width, height, red, green, blue):
+    """A 24-bit BMP of one colour."""
+    row = bytes((blue, green, red)) * width
+    row += b"\0" * ((4 - len(row) % 4) % 4)
+    pixels = row * height
+    header = b"BM" + (54 + len(pixels)).to_bytes(4, "little") + b"\0\0\0\0" + \
+        (54).to_bytes(4, "little")
+    info = (40).to_bytes(4, "little") + width.to_bytes(4, "little") + \
+        height.to_bytes(4, "little") + (1).to_bytes(2, "little") + (24).to_bytes(2, "little") + \
+        b"\0" * 4 + len(pixels).to_bytes(4, "little") + b"\0" * 16
+    return header + info + pixels
 
 
 def pattern_bytes(start, count):
@@ -192,9 +230,35 @@ class Handler(socketserver.StreamRequestHandler):
             if response == "hang":
                 stopping.wait(600)
                 return
+            if response == "trickle-headers":
+                self.trickle_headers(request.int_param("delay", 100) / 1000.0)
+                return
+            if response == "endless":
+                self.endless(max(1, request.int_param("piece", 8192)))
+                return
             keep_open = self.send(response)
             if not keep_open or (request.header("Connection") or "").lower() == "close":
                 return
+
+    def trickle_headers(self, delay):
+        try:
+            self.wfile.write(b"HTTP/1.1 200 OK\r\nX-Trickle: ")
+            while not stopping.wait(delay):
+                self.wfile.write(b"x")
+                self.wfile.flush()
+        except OSError:
+            pass
+
+    def endless(self, piece):
+        try:
+            self.wfile.write(b"HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\n"
+                             b"Connection: close\r\n\r\n")
+            body = pattern_bytes(0, piece)
+            while not stopping.is_set():
+                self.wfile.write(body)
+                self.wfile.flush()
+        except OSError:
+            pass
 
     def send(self, response):
         reason = REASONS.get(response.status, "Status")
@@ -242,7 +306,18 @@ def route(request, server):
         return history(match.group(1))
     match = ARTWORK_PATH.match(path)
     if match:
+        server.wait_for_release("artwork")
         return artwork(match.group(1), match.group(2))
+    match = HELD_ARTWORK_PATH.match(path)
+    if match:
+        server.wait_for_release("held")
+        if match.group(1) != "32x32":
+            return Response(404, b"<html><body>Not Found</body></html>", "text/html")
+        return Response(200, solid_bmp(32, 32, 255, 0, 0), "image/bmp")
+    match = HOLD_PATH.match(path)
+    if match:
+        server.set_hold(match.group(2), match.group(1) == "hold")
+        return Response(204, b"", None)
     if path == "/echo":
         return echo(request)
     if path.startswith("/status/"):
@@ -271,11 +346,24 @@ def route(request, server):
         return response
     if FILE_PATH.match(path):
         return file_resource(request)
+    if path == "/trickleheaders":
+        return "trickle-headers"
+    if path.startswith("/redirectloop/"):
+        hop = int(path[len("/redirectloop/"):] or 0)
+        time.sleep(request.int_param("delay", 0) / 1000.0)
+        response = Response(302, b"", None)
+        response.lines = ["Location: /redirectloop/%d?%s" % (hop + 1, request.query)]
+        return response
+    if path == "/endless":
+        return "endless"
     if path.startswith("/flaky/"):
-        if server.first_time(path):
-            return Response(200, pattern_bytes(0, request.int_param("size")),
-                            "application/octet-stream")
-        return None
+        if not server.first_time(path):
+            return None
+        if "first" in request.params:
+            response = Response(request.int_param("first"), b"", None)
+            response.lines = ["Content-Range: bytes */%d" % request.int_param("size")]
+            return response
+        return Response(200, pattern_bytes(0, request.int_param("size")), "application/octet-stream")
     return Response(404, b"not found")
 
 
@@ -287,12 +375,22 @@ def search(request, server):
     limit = int(match.group(2) or match.group(3))
     status, body = search_answers.search_answer(keyword, limit, server.base_address())
     content_type = "text/javascript; charset=utf-8" if status == 200 else "text/html"
-    return Response(status, body, content_type)
+    response = Response(status, body, content_type)
+    if keyword == "cutanswer":
+        response.send_bytes = len(body) // 2
+    if keyword == "slowanswer":
+        response.pieces = (2048, 0.05)
+    return response
 
 
 def history(app_id):
+    if app_id == "3":
+        return "hang"
     status, body = search_answers.history_answer(app_id)
-    return Response(status, body, "application/json")
+    response = Response(status, body, "application/json")
+    if app_id == "4":
+        response.send_bytes = len(body) // 2
+    return response
 
 
 def artwork(size, extension):
@@ -368,6 +466,28 @@ class Server(socketserver.ThreadingMixIn, socketserver.TCPServer):
         self.log_path = log_path
         self.seen_lock = threading.Lock()
         self.seen = set()
+        self.holds_lock = threading.Lock()
+        # name -> Event, set while the hold is released
+        self.holds = {"held": threading.Event()}
+
+    def hold_event(self, name):
+        with self.holds_lock:
+            if name not in self.holds:
+                self.holds[name] = threading.Event()
+                self.holds[name].set()
+            return self.holds[name]
+
+    def set_hold(self, name, on):
+        event = self.hold_event(name)
+        if on:
+            event.clear()
+        else:
+            event.set()
+
+    def wait_for_release(self, name):
+        event = self.hold_event(name)
+        if not event.is_set():
+            event.wait(HOLD_LIMIT)
 
     def first_time(self, key):
         with self.seen_lock:

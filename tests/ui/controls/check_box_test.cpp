@@ -50,6 +50,19 @@ TEST_F(CheckBoxTest, PressingOnItAndReleasingOutsideDoesNotToggle) {
   EXPECT_FALSE(window.Pressed());
 }
 
+TEST_F(CheckBoxTest, AClickPostedToADestroyedBoxDoesNotCheckTheOneMadeInItsPlace) {
+  alignas(Ex_CheckBox) unsigned char storage[sizeof(Ex_CheckBox)];
+  auto* old = new (storage) Ex_CheckBox;
+  old->Create(hwnd, 20, 100, 120, 30, "搜索更多内容");
+  old->PostControlMessage(kMsgClick, 0, 0);
+  old->~Ex_CheckBox();
+  auto* fresh = new (storage) Ex_CheckBox;
+  fresh->Create(hwnd, 20, 100, 120, 30, "搜索更多内容");
+  Pump();
+  EXPECT_EQ(fresh->Checked(), 0);
+  fresh->~Ex_CheckBox();
+}
+
 TEST_F(CheckBoxTest, OnlyTheLowestBitOfAStoredValueCounts) {
   int paints = 0;
   CountPaints(box, paints);

@@ -3,6 +3,8 @@
 
 #include "tests/ui/controls/controls_window.h"
 #include "ui/controls/button.h"
+#include "ui/controls/check_box.h"
+#include "ui/controls/label.h"
 #include "ui/controls/msg_box_button.h"
 
 namespace {
@@ -65,6 +67,39 @@ class FacelessControl : public Ex_TextControl {
  protected:
   int PaintBackground(PaintContext&, int) override { return 1; }
 };
+
+TEST_F(TextControlTest, HugeControlsPaintHoverAndFadeWithoutHarm) {
+  Ex_Button button;
+  Ex_CheckBox box;
+  Ex_Label label;
+  button.Create(hwnd, 10, 10, 60, 28, "确定");
+  box.Create(hwnd, 10, 50, 100, 28, "隐藏收费项目");
+  label.Create(hwnd, 10, 90, 100, 20, "Zorvane");
+  const struct {
+    Ex_Control* control;
+    float width, height;
+  } cases[] = {
+      {&button, 4000, 30},      {&button, 4000, 4000}, {&box, 100000, 40},
+      {&label, 100000, 100000}, {&label, 3e9f, 3e9f},  {&button, 60, 28},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(&c - cases);
+    c.control->SetBounds(std::nullopt, std::nullopt, c.width, c.height);
+    Move(30, 20);
+    Move(300, 230);
+    EXPECT_TRUE(PumpUntil([&] {
+      return !button.TransitionRunning() && !box.TransitionRunning() && !label.TransitionRunning();
+    }));
+    EXPECT_FALSE(window.IsBusy());
+    EXPECT_LE(c.control->Bitmap() ? ImageWidth(c.control->Bitmap()) : 0,
+              GetSystemMetrics(SM_CXMAXTRACK));
+  }
+  // The window still works: a click reaches the button.
+  int clicks = 0;
+  CountClicks(button, clicks);
+  Click(30, 20);
+  EXPECT_EQ(clicks, 1);
+}
 
 TEST_F(TextControlTest, AltAndTheMnemonicClicksInEitherCaseAndOnlyThatCharacter) {
   Ex_Button apply, start;

@@ -1,3 +1,5 @@
+#include <limits>
+
 #include "test_window.h"
 
 namespace {
@@ -45,6 +47,67 @@ TEST_P(RobustnessTest, MessagesForADestroyedControlAreDropped) {
   EXPECT_TRUE(control.received.empty());
   // A redraw request is a copy: recomposing it cannot read the dead control.
   EXPECT_TRUE(PixelNear(Pixel(30, 30), ThemePixel(), 1));
+}
+
+TEST_P(RobustnessTest, StaleMessagesDoNotReachAControlMadeAtTheSameAddress) {
+  alignas(TestControl) unsigned char storage[sizeof(TestControl)];
+  auto* old = new (storage) TestControl;
+  old->Create(hwnd, RectF(20, 20, 40, 30), 2, true);
+  old->PostControlMessage(kMsgClick, 0, 0);
+  PostMessageW(hwnd, WM_TIMER, ControlParam(old), 0);  // a tick already queued
+  old->~TestControl();
+  auto* fresh = new (storage) TestControl;
+  ASSERT_EQ(static_cast<Ex_Control*>(fresh), static_cast<Ex_Control*>(old));
+  ASSERT_EQ(fresh->Create(hwnd, RectF(20, 20, 40, 30), 2, true), fresh);
+  fresh->received.clear();
+  Pump();
+  EXPECT_EQ(fresh->Count(kMsgClick), 0);
+  EXPECT_EQ(fresh->Count(WM_TIMER), 0);
+  // What is sent to the new control itself still arrives.
+  fresh->PostControlMessage(kMsgClick, 0, 0);
+  ASSERT_TRUE(SetTimer(hwnd, ControlParam(fresh), 10, nullptr));
+  EXPECT_TRUE(
+      PumpUntil([&] { return fresh->Count(kMsgClick) == 1 && fresh->Count(WM_TIMER) > 0; }));
+  fresh->~TestControl();
+}
+
+TEST_P(RobustnessTest, NoSizeOrPlaceOfAControlHarmsTheWindow) {
+  const int largestWidth = GetSystemMetrics(SM_CXMAXTRACK);
+  const int largestHeight = GetSystemMetrics(SM_CYMAXTRACK);
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  enum Expect { kShows, kAbsent, kUnchecked };
+  const struct {
+    RectF bounds;
+    int x, y;  // a point of the window to look at
+    Expect expect;
+  } cases[] = {
+      {RectF(-50, -40, 100, 80), 30, 30, kShows},              // reaching out at the top left
+      {RectF(20, 20, 0, 0), 25, 25, kAbsent},                  // empty
+      {RectF(20, 20, -30, -10), 15, 15, kAbsent},              // negative size
+      {RectF(10, 10, 100000, 100000), 150, 120, kShows},       // huge
+      {RectF(150, 100, 400, 300), 170, 120, kShows},           // beyond the bottom right
+      {RectF(5000, 5000, 50, 50), 100, 75, kAbsent},           // outside the window
+      {RectF(nan, nan, 50, 50), 30, 30, kShows},               // not a number: at the origin
+      {RectF(-1e9f, -1e9f, 3e9f, 3e9f), 100, 75, kUnchecked},  // far beyond every screen
+      {RectF(30, 30, 60, 40), 50, 50, kShows},                 // and back to an ordinary place
+  };
+  TestControl control(0xFEFE0000);
+  control.Create(hwnd, RectF(20, 20, 40, 30), 2, true);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(&c - cases);
+    control.SetBounds(c.bounds.X, c.bounds.Y, c.bounds.Width, c.bounds.Height);
+    Pump();
+    EXPECT_FALSE(window.IsBusy());
+    EXPECT_LE(ImageWidth(control.Bitmap()), largestWidth);
+    EXPECT_LE(ImageHeight(control.Bitmap()), largestHeight);
+    if (c.expect == kShows) {
+      EXPECT_TRUE(PixelNear(Pixel(c.x, c.y), 0xFEFE0000, 2));
+    } else if (c.expect == kAbsent) {
+      EXPECT_TRUE(PixelNear(Pixel(c.x, c.y), ThemePixel(), 1));
+    }
+  }
+  // Nothing of the control is left where it was before.
+  EXPECT_TRUE(PixelNear(Pixel(170, 120), ThemePixel(), 1));
 }
 
 TEST_P(RobustnessTest, RecordsAreFreedOnlyOnce) {

@@ -193,6 +193,29 @@ TEST_P(SkinTest, FadeInKeepsTheWindowBusyForFiveTicks) {
   EXPECT_TRUE(PixelNear(Pixel(100, 75), 0xFE00FE00u, 1));
 }
 
+TEST_P(SkinTest, OverlappingFadeInsEndNotBusyAndClicksStillArrive) {
+  TestControl control;
+  control.Create(hwnd, RectF(20, 20, 40, 30), 2, true);
+  // Milliseconds before each further fade-in; a fade takes five ticks of 50 ms.
+  const std::vector<std::vector<int>> cases = {{0}, {30}, {0, 0}, {30, 60}, {100, 10, 10}};
+  for (const std::vector<int>& gaps : cases) {
+    window.SetSkin({}, RGB(0, 255, 0), 1);
+    for (int gap : gaps) {
+      // At least `gap` ms pass while the running fade ticks on.
+      if (gap > 0) PumpWhileTimerTicks(1, static_cast<UINT>(gap));
+      Pump();
+      window.SetSkin({}, RGB(255, 0, 0), 1);
+    }
+    EXPECT_TRUE(window.IsBusy());
+    EXPECT_TRUE(PumpUntil([&] { return !window.IsBusy(); })) << gaps.size() << " restarts";
+  }
+  EXPECT_TRUE(PixelNear(Pixel(100, 75), 0xFEFE0000u, 1));
+  control.received.clear();
+  SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, Point(30, 30));
+  SendMessageW(hwnd, WM_LBUTTONUP, 0, Point(30, 30));
+  EXPECT_EQ(control.Count(kMsgClick), 1);
+}
+
 TEST_P(SkinTest, SkinImageFromAnotherWindowIsACopy) {
   const std::vector<std::uint8_t> encoded = EncodedPng(0xFFFF0000);  // red
   window.SetSkin(encoded, std::nullopt, 0);
