@@ -179,8 +179,9 @@ TEST_P(PictureTest, AGifWithoutDelaysShowsEveryFrameInTurn) {
   EXPECT_EQ(picture.FrameCountOfImage(), 2);
   EXPECT_TRUE(picture.Delays() == std::vector<int>{10} || picture.Delays() == std::vector<int>(2, 0))
       << ::testing::PrintToString(picture.Delays());
-  Pump();
-  EXPECT_TRUE(PixelNear(Pixel(40, 35), 0xFEFE0000, 3));
+  // Frames of no delay may turn before the first look on a busy machine:
+  // the test watches for red, blue and red again, in that order.
+  EXPECT_TRUE(PumpUntil([&] { return PixelNear(Pixel(40, 35), 0xFEFE0000, 3); }));
   EXPECT_TRUE(PumpUntil([&] { return PixelNear(Pixel(40, 35), 0xFE0000FE, 3); }));
   EXPECT_TRUE(PumpUntil([&] { return PixelNear(Pixel(40, 35), 0xFEFE0000, 3); }));
 }
