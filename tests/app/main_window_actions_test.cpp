@@ -243,10 +243,14 @@ TEST_F(MainWindowActionsTest, OnlyWebAddressesAreOpened) {
   struct Case {
     const char* address;
     bool opens;
+    // What the open service receives, when not the address as it stands.
+    const char* handedOn = nullptr;
   };
   const Case cases[] = {
       {"https://itunes.apple.com/cn/app/app-0/id1100000000?mt=8", true},
       {"HTTP://EXAMPLE.COM/", true},
+      {"https://example.com/\" --new-window \"file:///C:/x", true,
+       "https://example.com/%22%20--new-window%20%22file:///C:/x"},
       {"file:///C:/Windows/System32/calc.exe", false},
       {"C:\\Windows\\System32\\calc.exe", false},
       {"javascript:alert(1)", false},
@@ -260,7 +264,7 @@ TEST_F(MainWindowActionsTest, OnlyWebAddressesAreOpened) {
     app->OpenStorePage();
     EXPECT_EQ(opened.size(), c.opens ? 1u : 0u) << c.address;
     if (c.opens && !opened.empty()) {
-      EXPECT_EQ(opened[0], c.address);
+      EXPECT_EQ(opened[0], c.handedOn ? c.handedOn : c.address);
     }
   }
   opened.clear();
