@@ -15,8 +15,6 @@ constexpr char kHistoryHeading[] = "【历史版本】";
 }  // namespace
 
 void Application::ShowHistoryVersions() {
-  // A history view started while this one fills its rows takes the list.
-  const int view = ++historyViews_;
   MainWindowControls& c = controls_;
   const Text appId = ExtractAppId(SelectedCell(c.resultList, kResultStorePageColumn));
   RECT place{};
@@ -27,6 +25,9 @@ void Application::ShowHistoryVersions() {
     Ex_MsgBox(mainWindow_, kNoAppMessage, options);
     return;
   }
+  // A history view started while this one fills its rows takes the list;
+  // one that only says nothing is selected leaves it to this one.
+  const int view = ++historyViews_;
   c.historyList.Clear();
   MoveWindow(mainWindow_, place.left, place.top, kWideWidth, kWideHeight, TRUE);
 

@@ -178,6 +178,27 @@ TEST_F(MainWindowActionsTest, TheHistoryViewWidensTheWindowAndListsTheVersions) 
   EXPECT_EQ(again.right - again.left, 900);
 }
 
+TEST_F(MainWindowActionsTest, AHistoryViewWithoutASelectionLeavesTheFillingOneItsRows) {
+  Search("history");
+  Select(5);
+  // While the rows of app 1100000004 are added, the menu's item is chosen
+  // again with no row selected.
+  bool asked = false;
+  probe = [&] {
+    probe = nullptr;
+    Select(0);
+    WithMessageBox([this] { app->ShowHistoryVersions(); },
+                   [&](HWND box) {
+                     asked = true;
+                     PostMessageW(box, WM_CLOSE, 0, 0);
+                   });
+  };
+  PostMessageW(handle, kProbeMessage, 0, 0);
+  app->ShowHistoryVersions();
+  EXPECT_TRUE(asked);
+  EXPECT_EQ(C().historyList.ItemCount(), 7) << "every version of the app is listed";
+}
+
 TEST_F(MainWindowActionsTest, AFailedHistoryShowsNoRowsButNamesTheApp) {
   Search("history");
   Select(1);
