@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr int kNameColumn = 2;
-constexpr int kStorePageColumn = 6;
 constexpr int kWideWidth = 900;
 constexpr int kWideHeight = 500;
 constexpr char kNoAppMessage[] = "未选中应用或ID错误，暂时无法查询该应用的历史版本！";
@@ -17,10 +15,8 @@ constexpr char kHistoryHeading[] = "【历史版本】";
 }  // namespace
 
 void Application::ShowHistoryVersions() {
-  // A history view started while this one fills its rows takes the list.
-  const int view = ++historyViews_;
   MainWindowControls& c = controls_;
-  const Text appId = ExtractAppId(SelectedCell(c.resultList, kStorePageColumn));
+  const Text appId = ExtractAppId(SelectedCell(c.resultList, kResultStorePageColumn));
   RECT place{};
   GetWindowRect(mainWindow_, &place);
   if (appId.empty()) {
@@ -29,12 +25,15 @@ void Application::ShowHistoryVersions() {
     Ex_MsgBox(mainWindow_, kNoAppMessage, options);
     return;
   }
+  // A history view started while this one fills its rows takes the list;
+  // one that only says nothing is selected leaves it to this one.
+  const int view = ++historyViews_;
   c.historyList.Clear();
   MoveWindow(mainWindow_, place.left, place.top, kWideWidth, kWideHeight, TRUE);
 
   // On the window thread, as long as the plain GET's deadlines allow.
   const std::vector<HistoryVersion> versions = FetchHistory(appId);
-  c.historyHeading.Caption(kHistoryHeading + SelectedCell(c.resultList, kNameColumn));
+  c.historyHeading.Caption(kHistoryHeading + SelectedCell(c.resultList, kResultNameColumn));
   for (const HistoryVersion& version : versions) {
     const int row = c.historyList.AddItem(std::nullopt, version.rowNumber);
     c.historyList.SetItemText(row, 2, version.version, false);

@@ -81,6 +81,12 @@ inline constexpr std::array<ListColumnSpec, 6> kResultColumns{{
     {"下载地址", 600, 0},
 }};
 
+// The columns the program reads and writes by number (from 1).
+inline constexpr int kResultNameColumn = 2;
+inline constexpr int kResultStorePageColumn = 6;
+inline constexpr int kHistoryVersionColumn = 2;
+inline constexpr int kHistoryIdentifierColumn = 3;
+
 inline constexpr std::array<ListColumnSpec, 3> kHistoryColumns{{
     {"No.", 35, 1},
     {"版本", 100, 0},

@@ -178,6 +178,27 @@ TEST_F(MainWindowActionsTest, TheHistoryViewWidensTheWindowAndListsTheVersions) 
   EXPECT_EQ(again.right - again.left, 900);
 }
 
+TEST_F(MainWindowActionsTest, AHistoryViewWithoutASelectionLeavesTheFillingOneItsRows) {
+  Search("history");
+  Select(5);
+  // While the rows of app 1100000004 are added, the menu's item is chosen
+  // again with no row selected.
+  bool asked = false;
+  probe = [&] {
+    probe = nullptr;
+    Select(0);
+    WithMessageBox([this] { app->ShowHistoryVersions(); },
+                   [&](HWND box) {
+                     asked = true;
+                     PostMessageW(box, WM_CLOSE, 0, 0);
+                   });
+  };
+  PostMessageW(handle, kProbeMessage, 0, 0);
+  app->ShowHistoryVersions();
+  EXPECT_TRUE(asked);
+  EXPECT_EQ(C().historyList.ItemCount(), 7) << "every version of the app is listed";
+}
+
 TEST_F(MainWindowActionsTest, AFailedHistoryShowsNoRowsButNamesTheApp) {
   Search("history");
   Select(1);
@@ -243,10 +264,14 @@ TEST_F(MainWindowActionsTest, OnlyWebAddressesAreOpened) {
   struct Case {
     const char* address;
     bool opens;
+    // What the open service receives, when not the address as it stands.
+    const char* handedOn = nullptr;
   };
   const Case cases[] = {
       {"https://itunes.apple.com/cn/app/app-0/id1100000000?mt=8", true},
       {"HTTP://EXAMPLE.COM/", true},
+      {"https://example.com/\" --new-window \"file:///C:/x", true,
+       "https://example.com/%22%20--new-window%20%22file:///C:/x"},
       {"file:///C:/Windows/System32/calc.exe", false},
       {"C:\\Windows\\System32\\calc.exe", false},
       {"javascript:alert(1)", false},
@@ -260,7 +285,7 @@ TEST_F(MainWindowActionsTest, OnlyWebAddressesAreOpened) {
     app->OpenStorePage();
     EXPECT_EQ(opened.size(), c.opens ? 1u : 0u) << c.address;
     if (c.opens && !opened.empty()) {
-      EXPECT_EQ(opened[0], c.address);
+      EXPECT_EQ(opened[0], c.handedOn ? c.handedOn : c.address);
     }
   }
   opened.clear();
