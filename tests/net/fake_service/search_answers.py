@@ -149,6 +149,12 @@ def search_answer(keyword, limit, base):
     return 200, results_answer([app(index, base, held) for index in range(limit)])
 
 
+def lookup_answer(app_id, base):
+    """The body of a lookup of app `app_id`: that app alone, or none."""
+    index = int(app_id) - track_id(0)
+    return results_answer([app(index, base)] if 0 <= index < 200 else [])
+
+
 def history_answer(app_id):
     """(status, body) of the version history of `app_id`."""
     if not app_id.isdigit() or app_id == "404":
