@@ -28,8 +28,9 @@ Routes (query values are percent-encoded UTF-8):
       The one app of the search answers whose trackId is N (the first 200),
       or no app; any other query shape is answered 400.
   /v1/apple_apps/<id>/
-      "versions" of the app (see search_answers.py); id 404 is answered
-      404, id 1 with an object without "versions", id 2 with no versions,
+      "versions" of the app (see search_answers.py); id 500 is answered
+      with a 500 page, id 404 with 404, id 1 with an object without
+      "versions", id 2 with no versions,
       id 3 never (the request is read and left unanswered), id 4 with an
       answer cut off in its middle.
   /artwork/<id>/source/<W>x<H>bb.<jpg|gif|bmp>

@@ -157,6 +157,8 @@ def lookup_answer(app_id, base):
 
 def history_answer(app_id):
     """(status, body) of the version history of `app_id`."""
+    if app_id == "500":
+        return 500, b"<html><body><h1>500 Internal Server Error</h1></body></html>"
     if not app_id.isdigit() or app_id == "404":
         return 404, b'{"detail":"Not found."}'
     if app_id == "1":
