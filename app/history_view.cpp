@@ -11,6 +11,7 @@ constexpr int kWideWidth = 900;
 constexpr int kWideHeight = 500;
 constexpr char kNoAppMessage[] = "未选中应用或ID错误，暂时无法查询该应用的历史版本！";
 constexpr char kHistoryHeading[] = "【历史版本】";
+constexpr char kHistoryFailedStatus[] = "历史版本查询出错，请重试！";
 
 }  // namespace
 
@@ -32,9 +33,11 @@ void Application::ShowHistoryVersions() {
   MoveWindow(mainWindow_, place.left, place.top, kWideWidth, kWideHeight, TRUE);
 
   // On the window thread, as long as the plain GET's deadlines allow.
-  const std::vector<HistoryVersion> versions = FetchHistory(appId);
+  const HistoryAnswer answer = FetchHistory(appId);
   c.historyHeading.Caption(kHistoryHeading + SelectedCell(c.resultList, kResultNameColumn));
-  for (const HistoryVersion& version : versions) {
+  // A failure must not look like an app without earlier versions.
+  if (!answer.readable) c.statusLine.Caption(kHistoryFailedStatus);
+  for (const HistoryVersion& version : answer.versions) {
     const int row = c.historyList.AddItem(std::nullopt, version.rowNumber);
     c.historyList.SetItemText(row, 2, version.version, false);
     c.historyList.SetItemText(row, 3, version.identifier);

@@ -55,6 +55,10 @@ void MainWindowSearchDisplay::AddResultRow(std::int32_t row, const SearchResult&
   list.SetCellImage(row, kResultNameColumn, row - 1, true);
 }
 
+void MainWindowSearchDisplay::SelectResultRow(std::int32_t row) {
+  controls_.resultList.SelectedIndex(row);
+}
+
 void MainWindowSearchDisplay::StartAnswerTimer() {
   SetTimer(window_, kAnswerTimerId, kAnswerTimerPeriodMs, nullptr);
 }

@@ -47,6 +47,11 @@ Text SearchBase();
 Text BuildSearchUrl(std::string_view keyword, bool searchMore);
 Text BuildSearchUrl(std::string_view keyword, bool searchMore, std::string_view base);
 
+// The lookup of one app by its number on the service at `base` (or the
+// search service's); its answer has the shape of a search answer.
+Text BuildLookupUrl(std::string_view appId);
+Text BuildLookupUrl(std::string_view appId, std::string_view base);
+
 Text AnswerFileName(const LocalDateTime& time);
 
 // Decimal megabytes rounded half away from zero to one place: "123.5", "12", "0".

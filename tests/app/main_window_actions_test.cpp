@@ -5,6 +5,7 @@
 // download menu of the caption's menu button.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 
 #include "app/about_box.h"
@@ -199,19 +200,47 @@ TEST_F(MainWindowActionsTest, AHistoryViewWithoutASelectionLeavesTheFillingOneIt
   EXPECT_EQ(C().historyList.ItemCount(), 7) << "every version of the app is listed";
 }
 
-TEST_F(MainWindowActionsTest, AFailedHistoryShowsNoRowsButNamesTheApp) {
+TEST_F(MainWindowActionsTest, AFailedHistoryIsToldAndShowsNoRowsButNamesTheApp) {
   Search("history");
+  const Text searchStatus = C().statusLine.Caption();
   Select(1);
   app->ShowHistoryVersions();
   ASSERT_EQ(C().historyList.ItemCount(), 3);
-  // Store addresses whose app the history service cannot answer for.
-  for (const char* id : {"404", "1", "2", "4"}) {
-    C().resultList.SetItemText(2, 6, "https://itunes.apple.com/cn/app/x/id" + Text(id) + "?mt=8");
+  EXPECT_EQ(C().statusLine.Caption(), searchStatus) << "a good answer leaves the status";
+  const struct {
+    const char* id;
+    bool failed;
+  } cases[] = {
+      {"500", true},   // an error page
+      {"404", true},   // an error status
+      {"1", true},     // no "versions"
+      {"4", true},     // cut short
+      {"2", false},    // an app without earlier versions
+  };
+  for (const auto& c : cases) {
+    C().statusLine.Caption(searchStatus);
+    C().resultList.SetItemText(2, 6, "https://itunes.apple.com/cn/app/x/id" + Text(c.id) + "?mt=8");
     Select(2);
     app->ShowHistoryVersions();
-    EXPECT_EQ(C().historyList.ItemCount(), 0) << id;
-    EXPECT_EQ(C().historyHeading.Caption(), "【历史版本】運動誠錦 繁體版") << id;
+    EXPECT_EQ(C().historyList.ItemCount(), 0) << c.id;
+    EXPECT_EQ(C().historyHeading.Caption(), "【历史版本】運動誠錦 繁體版") << c.id;
+    EXPECT_EQ(C().statusLine.Caption(), c.failed ? "历史版本查询出错，请重试！" : searchStatus)
+        << c.id;
   }
+}
+
+TEST_F(MainWindowActionsTest, ARefusedHistoryConnectionIsTold) {
+  Search("history");
+  const char* setting = std::getenv("ZORVANE_HISTORY_BASE");
+  ASSERT_NE(setting, nullptr);
+  const Text service = setting;
+  // Port 1: nothing listens there, the connection is refused.
+  _putenv_s("ZORVANE_HISTORY_BASE", "http://127.0.0.1:1");
+  Select(1);
+  app->ShowHistoryVersions();
+  _putenv_s("ZORVANE_HISTORY_BASE", service.c_str());
+  EXPECT_EQ(C().historyList.ItemCount(), 0);
+  EXPECT_EQ(C().statusLine.Caption(), "历史版本查询出错，请重试！");
 }
 
 TEST_F(MainWindowActionsTest, CopyActionsPutTheirTextOnTheClipboardAsUnicode) {

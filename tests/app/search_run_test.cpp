@@ -48,6 +48,7 @@ class RecordingDisplay : public SearchDisplay {
   void AddResultRow(std::int32_t row, const SearchResult& result) override {
     rows.push_back({row, result});
   }
+  void SelectResultRow(std::int32_t row) override { selectedRow = row; }
   void StartAnswerTimer() override {
     timerRunning = true;
     calls.push_back("timer");
@@ -80,6 +81,7 @@ class RecordingDisplay : public SearchDisplay {
   std::vector<Text> calls;
   std::vector<Row> rows;
   bool busy = false;
+  std::int32_t selectedRow = 0;
   bool timerRunning = false;
   int yields = 0;
   int closeAfterRows = 0;
