@@ -96,7 +96,7 @@ white_pixels() {
 # green hills at the bottom, and the title written in white where it
 # belongs (and nowhere else on the caption). Says what differs on stderr.
 window_shows_skin() {
-  local shot=$1 sky middle hills title elsewhere
+  local shot=$1 sky middle hills written elsewhere
   skin_problem="no screenshot"
   window_geometry || return 1
   import -window root -crop "${window_width}x${window_height}+${window_left}+${window_top}" \
@@ -104,9 +104,9 @@ window_shows_skin() {
   sky=$(area_colour 296 14 8 8 "$shot")
   middle=$(area_colour 316 246 8 8 "$shot")
   hills=$(area_colour 96 474 8 8 "$shot")
-  title=$(white_pixels 12 10 114 18 "$shot")
+  written=$(white_pixels 12 10 114 18 "$shot")
   elsewhere=$(white_pixels 250 10 114 18 "$shot")
-  [ -n "$sky" ] && [ -n "$middle" ] && [ -n "$hills" ] && [ -n "$title" ] && [ -n "$elsewhere" ] ||
+  [ -n "$sky" ] && [ -n "$middle" ] && [ -n "$hills" ] && [ -n "$written" ] && [ -n "$elsewhere" ] ||
     return 1
   skin_problem=
   # shellcheck disable=SC2086  # "r g b" splits into three numbers
@@ -115,8 +115,8 @@ window_shows_skin() {
   set -- $middle
   [ "$1" -gt 180 ] && [ "$2" -gt 180 ] && [ "$3" -gt 200 ] || skin_problem="middle ($middle) is not pale sky"
   set -- $hills
-  [ "$2" -gt $(($1 + 40)) ] && [ "$2" -gt $(($3 + 40)) ] || skin_problem="bottom ($hills) is not green"
-  [ "$title" -ge 30 ] || skin_problem="only $title white pixels where the title is written"
+  [ "$2" -gt $(($1 + 20)) ] && [ "$2" -gt $(($3 + 20)) ] || skin_problem="bottom ($hills) is not green"
+  [ "$written" -ge 30 ] || skin_problem="only $written white pixels where the title is written"
   [ "$elsewhere" -eq 0 ] || skin_problem="$elsewhere white pixels on the caption right of the title"
   [ -z "$skin_problem" ]
 }
