@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "app/main_window_frame.h"
 #include "app/program_entry.h"
 #include "app/version.h"
 
