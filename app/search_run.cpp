@@ -50,8 +50,9 @@ SearchRun::~SearchRun() {
 
 bool SearchRun::RemoveAnswerFile() {
   if (pendingAnswerFile_.empty()) return true;
-  RemoveFile(pendingAnswerFile_);
-  if (FileSize(pendingAnswerFile_) != -1) return false;
+  // A worker given up may still hold the file open: then it is only marked
+  // for deletion and goes when the worker lets go of it.
+  if (!RemoveFile(pendingAnswerFile_) && FileSize(pendingAnswerFile_) != -1) return false;
   pendingAnswerFile_.clear();
   return true;
 }
@@ -64,7 +65,8 @@ void SearchRun::StartSearch() {
   const std::optional<Text> appId = LookupAppId(keyword);
   isLookup_ = appId.has_value();
   statusKeyword_ = appId.value_or(keyword);
-  searchUrl_ = appId ? BuildLookupUrl(*appId) : BuildSearchUrl(keyword, display_->SearchMoreChecked());
+  searchUrl_ =
+      appId ? BuildLookupUrl(*appId) : BuildSearchUrl(keyword, display_->SearchMoreChecked());
   answerFolder_ = TemporaryFolder();
   answerFileName_ = ClaimAnswerFile(answerFolder_, ::AnswerFileName(LocalNow()));
   display_->ClearResults();

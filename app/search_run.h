@@ -64,8 +64,9 @@ class SearchRun {
  private:
   void FillResults(const SearchAnswer& answer);
   void EndWithError();
-  // Deletes the answer file if it is still there; false when it stays
-  // (the download's worker still holds it open).
+  // Deletes the answer file if it is still there (one a download's worker
+  // still holds open goes when the worker lets go of it); false when it
+  // could not be deleted.
   bool RemoveAnswerFile();
 
   HttpSession& session_;

@@ -59,13 +59,16 @@ DownloadOutcome HttpSession::DownloadToFile(std::string_view folder, std::string
   }
   if (!limit.Allows(total)) return DownloadOutcome::kTooLarge;
 
-  // Creating (or truncating) the file is the first step that touches it.
+  // Creating (or truncating) the file is the first step that touches it. The
+  // file may be deleted while it is open: a caller that gave up the worker
+  // deletes it at once, and it goes when the worker, perhaps still held in a
+  // read, lets go of it (at the latest when the process ends).
   KernelHandle file;
   limit.Guarded([&] {
     if (!IsDirectory(folder) && !CreateFolder(folder)) return;
     file.reset(CreateFileW(ToWindowsWide(path, kCodePageGbk).c_str(), GENERIC_WRITE,
-                           FILE_SHARE_READ, nullptr, append ? OPEN_ALWAYS : CREATE_ALWAYS,
-                           FILE_ATTRIBUTE_NORMAL, nullptr));
+                           FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                           append ? OPEN_ALWAYS : CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (file.get() != INVALID_HANDLE_VALUE) SetFilePointer(file.get(), 0, nullptr, FILE_END);
   });
   if (!file || file.get() == INVALID_HANDLE_VALUE) return DownloadOutcome::kFailed;

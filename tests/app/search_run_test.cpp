@@ -8,6 +8,7 @@
 #include <objbase.h>
 
 #include <map>
+#include <optional>
 
 #include "app/answer_file.h"
 #include "app/icon_job.h"
@@ -347,31 +348,64 @@ void CALLBACK QuitOnceTheAnswerArrives(HWND, UINT, UINT_PTR timer, DWORD) {
   }
 }
 
-// The program ends while the answer is still arriving: nothing more is shown
-// and no answer file stays behind.
-TEST(SearchRunAbandoned, TheAnswerFileGoesWhenTheProgramEnds) {
-  // The worker of an abandoned download may go on using its session.
-  auto* jar = new CookieJar;
-  auto* session = new HttpSession(*jar);
-  IconLoader icons;
-  RecordingDisplay display;
-  display.keyword = "slowanswer";
-  Text answerFile;
-  {
-    SearchRun run(*session, icons);
-    run.SetDisplay(&display);
-    watchedRun = &run;
-    const UINT_PTR timer = SetTimer(nullptr, 0, 10, &QuitOnceTheAnswerArrives);
-    run.StartSearch();
-    KillTimer(nullptr, timer);
-    EXPECT_TRUE(TakeQuitMessage()) << "the quit is handed on to the message loop";
-    EXPECT_EQ(run.LastDownload(), DownloadOutcome::kAbandoned);
-    EXPECT_EQ(run.State(), SearchState::kIdle);
-    EXPECT_FALSE(display.timerRunning);
-    EXPECT_EQ(display.calls.back(), "busy") << "nothing is shown after the quit";
-    answerFile = run.AnswerFolder() + run.AnswerFileName();
+// Puts a hold of the fake service on for as long as it lives, or until it is
+// released.
+class ServiceHold {
+ public:
+  explicit ServiceHold(std::string_view name) : name_(name) {
+    HttpGet(fake_service::Address("/hold/" + name_));
   }
-  EXPECT_EQ(FileSize(answerFile), -1);
+  ~ServiceHold() { Release(); }
+  ServiceHold(const ServiceHold&) = delete;
+  ServiceHold& operator=(const ServiceHold&) = delete;
+  void Release() { HttpGet(fake_service::Address("/release/" + name_)); }
+
+ private:
+  Text name_;
+};
+
+// The program ends while the answer is still arriving: nothing more is shown
+// and no answer file stays behind, also when the worker, given up, is still
+// held in a read that outlasts the program (the file goes once it lets go,
+// at the latest when the process ends).
+TEST(SearchRunAbandoned, TheAnswerFileGoesWhenTheProgramEnds) {
+  const struct {
+    const char* name;
+    const char* keyword;
+    bool held;
+  } cases[] = {
+      {"an answer that trickles in", "slowanswer", false},
+      {"an answer whose second half is held", "heldhalf", true},
+  };
+  for (const auto& c : cases) {
+    std::optional<ServiceHold> hold;
+    if (c.held) hold.emplace("search");
+    // The worker of an abandoned download may go on using its session.
+    auto* jar = new CookieJar;
+    auto* session = new HttpSession(*jar);
+    IconLoader icons;
+    RecordingDisplay display;
+    display.keyword = c.keyword;
+    Text answerFile;
+    {
+      SearchRun run(*session, icons);
+      run.SetDisplay(&display);
+      watchedRun = &run;
+      const UINT_PTR timer = SetTimer(nullptr, 0, 10, &QuitOnceTheAnswerArrives);
+      run.StartSearch();
+      KillTimer(nullptr, timer);
+      EXPECT_TRUE(TakeQuitMessage()) << c.name << ": the quit is handed on to the message loop";
+      EXPECT_EQ(run.LastDownload(), DownloadOutcome::kAbandoned) << c.name;
+      EXPECT_EQ(run.State(), SearchState::kIdle) << c.name;
+      EXPECT_FALSE(display.timerRunning) << c.name;
+      EXPECT_EQ(display.calls.back(), "busy") << c.name << ": nothing is shown after the quit";
+      answerFile = run.AnswerFolder() + run.AnswerFileName();
+    }
+    // What ends the process ends the worker's read: here the rest arrives.
+    if (hold) hold->Release();
+    EXPECT_TRUE(WaitFor([&] { return FileSize(answerFile) == -1; }, 10s))
+        << c.name << ": " << answerFile << " stays";
+  }
 }
 
 // An artwork's header may declare any size, and the platform allocates the

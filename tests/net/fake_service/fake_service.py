@@ -23,7 +23,8 @@ Routes (query values are percent-encoded UTF-8):
       middle (the connection closes); "slowanswer" the 50-app answer in
       2 KB pieces 50 ms apart; "heldicons" 50 apps whose artwork is held
       (below); anything else 50 apps (12 free) or 200 apps (50 free).
-      See search_answers.py.
+      See search_answers.py. While the hold "search" is on, the first half
+      of an answer is sent at once and the rest once it is released.
   /lookup?id=N&country=cn&entity=software
       The one app of the search answers whose trackId is N (the first 200),
       or no app; any other query shape is answered 400.
@@ -40,7 +41,7 @@ Routes (query values are percent-encoded UTF-8):
       A 32 x 32 BMP of one colour, pure red (255, 0, 0), answered only once
       the hold "held" is released (it starts on), or after 60 s.
   /hold/<name>, /release/<name>
-      Put a hold on, or release it; 204.
+      Put a hold on, or release it; 204. A held answer waits at most 60 s.
   /echo[?challenge=server|proxy]
       200 whose body is the request exactly as received. With a challenge
       it first asks for Basic credentials (401 with WWW-Authenticate, or 407
@@ -185,6 +186,7 @@ class Response:
         self.pieces = None  # (piece size, delay in seconds)
         self.chunk = None  # chunked transfer encoding with chunks of this size
         self.stall = False  # after the body bytes, send nothing more
+        self.held_at = None  # (hold name, body bytes sent before waiting for it)
 
 
 def read_request(stream):
@@ -283,7 +285,14 @@ class Handler(socketserver.StreamRequestHandler):
                             body[at:at + response.chunk] + b"\r\n"
                             for at in range(0, len(body), response.chunk)) + b"0\r\n\r\n"
         try:
-            if response.pieces:
+            if response.held_at:
+                name, at = response.held_at
+                self.wfile.write(head + body[:at])
+                self.wfile.flush()
+                self.server.wait_for_release(name)
+                self.wfile.write(body[at:])
+                self.wfile.flush()
+            elif response.pieces:
                 size, delay = response.pieces
                 self.wfile.write(head)
                 self.wfile.flush()
@@ -395,6 +404,8 @@ def search(request, server):
         response.send_bytes = len(body) // 2
     if keyword == "slowanswer":
         response.pieces = (2048, 0.05)
+    if server.is_held("search"):
+        response.held_at = ("search", len(body) // 2)
     return response
 
 
@@ -498,6 +509,9 @@ class Server(socketserver.ThreadingMixIn, socketserver.TCPServer):
             event.clear()
         else:
             event.set()
+
+    def is_held(self, name):
+        return not self.hold_event(name).is_set()
 
     def wait_for_release(self, name):
         event = self.hold_event(name)
