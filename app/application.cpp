@@ -18,6 +18,11 @@ LRESULT Application::HandleWindowMessage(UINT message, WPARAM wParam, LPARAM lPa
       if (wParam != kAnswerTimerId) return -1;
       search_.OnAnswerTimer();
       return 0;
+    case WM_CLOSE:
+      // The close animation handles the messages that come meanwhile: no
+      // answer tick may start filling a window that goes.
+      search_.AbandonWaitingAnswer();
+      return -1;
     case kMsgIconArrived:
       if (const std::unique_ptr<IconArrival> arrival = icons_.Receive(wParam, lParam)) {
         ApplyIcon(*arrival);

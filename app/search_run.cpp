@@ -109,6 +109,13 @@ void SearchRun::OnAnswerTimer() {
   ShowSearchResults();
 }
 
+void SearchRun::AbandonWaitingAnswer() {
+  if (state_ != SearchState::kWaiting) return;
+  display_->StopAnswerTimer();
+  RemoveAnswerFile();
+  state_ = SearchState::kIdle;
+}
+
 void SearchRun::ShowSearchResults() {
   state_ = SearchState::kFilling;
   SearchAnswer answer = ReadSearchAnswer(pendingAnswerFile_, display_->HidePaidChecked());
