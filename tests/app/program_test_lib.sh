@@ -30,8 +30,10 @@ fake_get() {
 
 release_holds() {
   [ -n "${ZORVANE_FAKE_SERVICE_PORT:-}" ] || return 0
-  fake_get /release/artwork
-  fake_get /release/held
+  local hold
+  for hold in artwork held search history; do
+    fake_get /release/$hold
+  done
 }
 
 # How many logged requests have a request line containing $1.
@@ -54,9 +56,15 @@ main_window_id() {
 }
 
 # Starts the program and waits for its main window; `window` is its X id.
+# With `program_errors` set to a file, what the program (and Wine for it)
+# writes on stderr goes there.
 start_program() {
   marker=$(mktemp)
-  "$runner" "$program" &
+  if [ -n "${program_errors:-}" ]; then
+    "$runner" "$program" 2>"$program_errors" &
+  else
+    "$runner" "$program" &
+  fi
   pid=$!
   wait_until '[ -n "$(main_window_id)" ] || ! kill -0 "$pid" 2>/dev/null' 60 ||
     fail "no window titled \"$title\" within 60 s"
