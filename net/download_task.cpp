@@ -51,11 +51,10 @@ DWORD WINAPI DownloadWorker(void* argument) {
 // the last character, not the last byte, must be the backslash.
 bool EndsWithBackslash(std::string_view folder) {
   bool lastIsBackslash = false;
-  for (std::size_t i = 0; i < folder.size(); ++i) {
-    const bool twoBytes =
-        IsGbkLeadByte(static_cast<unsigned char>(folder[i])) && i + 1 < folder.size();
-    lastIsBackslash = !twoBytes && folder[i] == '\\';
-    if (twoBytes) ++i;
+  for (std::size_t at = 0; at < folder.size();) {
+    const std::size_t length = GbkCharacterLength(folder, at);
+    lastIsBackslash = length == 1 && folder[at] == '\\';
+    at += length;
   }
   return lastIsBackslash;
 }

@@ -6,6 +6,7 @@
 #include "net/http_headers.h"
 #include "net/reg_exp.h"
 #include "net/text_encoding.h"
+#include "net/text_search.h"
 #include "net/win_http_request.h"
 
 namespace {
@@ -41,13 +42,6 @@ std::wstring UpperVerb(std::string_view verb) {
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
   });
   return ToWindowsWide(upper, kCodePageGbk);
-}
-
-Text LowerAscii(Text text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-  });
-  return text;
 }
 
 // The charset a header block or a document names, lower-cased; empty when
