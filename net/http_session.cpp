@@ -92,7 +92,11 @@ bool HttpSession::Open(std::string_view address, std::string_view verb,
   secure_ = false;
   const std::optional<WinHttpAddress> cracked = CrackAddress(address);
   if (!cracked || !OpenRequest(*cracked, verb, SharedSession())) return false;
-  ApplyRequestSettings(timeoutMs, user, password, disableRedirects);
+  // A request without the settings asked for is not the one asked for.
+  if (!ApplyRequestSettings(timeoutMs, user, password, disableRedirects)) {
+    CloseRequest();
+    return false;
+  }
   return true;
 }
 
@@ -116,13 +120,14 @@ bool HttpSession::OpenViaProxy(std::string_view address, std::string_view verb,
                                          proxyName.c_str(), WINHTTP_NO_PROXY_BYPASS, 0));
   SetWinHttpTimeouts(ownSession_.get(), kSessionTimeoutMs);
   if (!OpenRequest(*cracked, verb, ownSession_.get())) return false;
-  // A request without the proxy's credentials is not the one asked for.
-  if (!SetProxyCredentials(proxyUser, proxyPassword)) {
+  // A request without the proxy's credentials or the settings asked for is
+  // not the one asked for.
+  if (!SetProxyCredentials(proxyUser, proxyPassword) ||
+      !ApplyRequestSettings(timeoutMs, user, password, disableRedirects)) {
     CloseRequest();
     ReplaceHandle(ownSession_, nullptr);
     return false;
   }
-  ApplyRequestSettings(timeoutMs, user, password, disableRedirects);
   return true;
 }
 
@@ -143,13 +148,13 @@ bool HttpSession::OpenRequest(const WinHttpAddress& address, std::string_view ve
   return request_ != nullptr;
 }
 
-void HttpSession::ApplyRequestSettings(std::optional<std::uint32_t> timeoutMs,
+bool HttpSession::ApplyRequestSettings(std::optional<std::uint32_t> timeoutMs,
                                        std::optional<std::string_view> user,
                                        std::optional<std::string_view> password,
                                        bool disableRedirects) {
-  if (timeoutMs) SetRequestTimeouts(*timeoutMs);
-  if (user && password) SetCredentials(*user, *password);
-  if (disableRedirects) SetOption(WINHTTP_OPTION_DISABLE_FEATURE, WINHTTP_DISABLE_REDIRECTS);
+  if (timeoutMs && !SetRequestTimeouts(*timeoutMs)) return false;
+  if (user && password && !SetCredentials(*user, *password)) return false;
+  return !disableRedirects || SetOption(WINHTTP_OPTION_DISABLE_FEATURE, WINHTTP_DISABLE_REDIRECTS);
 }
 
 void HttpSession::ReplaceHandle(WinHttpHandle& holder, HINTERNET handle) {

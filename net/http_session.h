@@ -60,15 +60,17 @@ class HttpSession {
   void Close(bool closeShared = false);
 
   // Connects to the address's host and port and opens a request for its
-  // path and query ("/" when it has no path) with the verb upper-cased.
+  // path and query ("/" when it has no path) with the verb upper-cased,
+  // then gives it the timeouts, credentials and redirect setting asked for.
+  // False, with nothing left open, when any of them cannot be set.
   bool Open(std::string_view address, std::string_view verb,
             std::optional<std::uint32_t> timeoutMs = std::nullopt,
             std::optional<std::string_view> user = std::nullopt,
             std::optional<std::string_view> password = std::nullopt, bool disableRedirects = false);
 
   // Like Open, through the named proxy ("host:port") with a session of its
-  // own. False, with nothing left open, when the proxy credentials cannot
-  // be set.
+  // own. False, with nothing left open, when the proxy credentials or the
+  // settings cannot be set.
   bool OpenViaProxy(std::string_view address, std::string_view verb, std::string_view proxy,
                     std::string_view proxyUser, std::string_view proxyPassword,
                     std::optional<std::uint32_t> timeoutMs = std::nullopt,
@@ -151,7 +153,8 @@ class HttpSession {
   bool IsSecure() const { return secure_; }
 
  private:
-  void ApplyRequestSettings(std::optional<std::uint32_t> timeoutMs,
+  // False when one of the settings cannot be made.
+  bool ApplyRequestSettings(std::optional<std::uint32_t> timeoutMs,
                             std::optional<std::string_view> user,
                             std::optional<std::string_view> password, bool disableRedirects);
   // Every change of the three handles goes through here, under

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <random>
 #include <thread>
@@ -273,6 +274,33 @@ TEST(HttpSession, ProxyCredentialsThatCannotBeSetFailTheOpen) {
   EXPECT_FALSE(session.Send());
   EXPECT_TRUE(RequestsContaining("case=viaproxy-user").empty());
   EXPECT_FALSE(session.SetCredentials("a:b", "c"));
+}
+
+// A user name holding ":" cannot be sent as Basic credentials.
+TEST(HttpSession, SettingsThatCannotBeMadeFailTheOpen) {
+  const struct {
+    const char* name;
+    std::function<bool(HttpSession&, const Text&)> open;
+  } cases[] = {
+      {"credentials",
+       [](HttpSession& session, const Text& address) {
+         return session.Open(address, "GET", 5000, "user:name", "secret");
+       }},
+      {"credentials through a proxy",
+       [](HttpSession& session, const Text& address) {
+         return session.OpenViaProxy(address, "GET", fake_service::HostAndPort(), "proxyuser",
+                                     "pr0xy", 5000, "user:name", "secret");
+       }},
+  };
+  for (const auto& c : cases) {
+    CookieJar jar;
+    HttpSession session(jar);
+    const Text marker = "case=settings-" + std::to_string(&c - cases);
+    EXPECT_FALSE(c.open(session, Address("/echo?" + marker))) << c.name;
+    EXPECT_TRUE(session.IsClosed()) << c.name;
+    EXPECT_FALSE(session.Send()) << c.name;
+    EXPECT_TRUE(RequestsContaining(marker).empty()) << c.name;
+  }
 }
 
 TEST(HttpSession, ARequestThroughAProxyGetsItsSettings) {
