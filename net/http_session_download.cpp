@@ -79,14 +79,11 @@ DownloadOutcome HttpSession::DownloadToFile(std::string_view folder, std::string
   while (!ended) {
     pieces.clear();
     for (std::int32_t k = 0; k < batchSize; ++k) {
-      if (limit.Reached()) {
+      // No single read may outlast the limit, nor begin after it.
+      if (!BeginStep(limit, 1)) {
         cutShort = true;
         ended = true;
         break;
-      }
-      // No single read may outlast the limit.
-      if (limit.HasDeadline()) {
-        SetOption(WINHTTP_OPTION_RECEIVE_TIMEOUT, limit.OperationTimeoutMs(kSessionTimeoutMs));
       }
       Bytes piece;
       const ReadStep step = ReadAvailable(request_.get(), piece);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -149,6 +150,28 @@ TEST(HttpSession, ReadResponseTextStopsAtItsLimits) {
   EXPECT_EQ(session.ReadResponseText(TransferLimit::For(kLimit, 5)), "whole");
 }
 
+// Answers still trickling their headers to a client.
+int Trickling() {
+  const Bytes count = HttpGet(Address("/trickling"));
+  return std::atoi(Text(count.begin(), count.end()).c_str());
+}
+
+// A GET given up at its deadline ends its exchange soon after, though
+// headers that trickle in hold a blocked call past every timeout (under
+// Wine): given-up helpers do not pile up, however many GETs a hostile
+// server holds.
+TEST(HttpGet, AGetGivenUpEndsItsExchange) {
+  const int before = Trickling();
+  HttpGetLimits limits;
+  limits.timeLimit = kLimit;
+  for (int get = 0; get < 3; ++get) {
+    EXPECT_TRUE(HttpGet(Address("/trickleheaders?delay=200"), limits).empty());
+  }
+  const auto giveUp = Clock::now() + 10 * kSlack;
+  while (Trickling() > before && Clock::now() < giveUp) Sleep(50);
+  EXPECT_EQ(Trickling(), before);
+}
+
 TEST(HttpGet, AnEndlessBodyEndsAtTheSizeLimit) {
   HttpGetLimits limits;
   limits.maxBytes = 100'000;
@@ -230,7 +253,8 @@ void CALLBACK PostQuit(HWND, UINT, UINT_PTR timer, DWORD) {
 // and whatever the progress callback holds are destroyed at once, and the
 // worker, left alone, touches none of them and ends by its deadline.
 TEST_F(DownloadLimits, AnAbandonedDownloadOutlivesNothingItWasGiven) {
-  for (const char* resource : {"/hang", "/slow?size=100000&piece=1&delay=20"}) {
+  for (const char* resource :
+       {"/hang", "/slow?size=100000&piece=1&delay=20", "/trickleheaders?delay=200"}) {
     auto jar = std::make_unique<CookieJar>();
     auto session = std::make_unique<HttpSession>(*jar);
     auto held = std::make_shared<int>(0);
@@ -315,6 +339,28 @@ TEST(HttpSession, ARequestThroughAProxyGetsItsSettings) {
   ASSERT_TRUE(session.Send());
   EXPECT_EQ(session.GetStatusCode(), 302u);  // not followed
   EXPECT_TRUE(RequestsContaining("case=viaproxy-target").empty());
+}
+
+// WinHTTP gives the value of a closed handle to the next handle it makes:
+// a cancelled session that still held closed values would reach into the
+// exchange that got them.
+TEST(HttpSession, ACancelledSessionNeverReachesAnotherExchange) {
+  CookieJar jar;
+  HttpSession cancelled(jar);
+  ASSERT_TRUE(cancelled.Open(Address("/echo?case=cancelled-own"), "GET"));
+  std::thread([&] { cancelled.Cancel(); }).join();
+  HttpSession other(jar);
+  ASSERT_TRUE(other.Open(Address("/echo?case=cancel-other"), "GET"));
+  cancelled.SetHeader("X-Stray", "1");
+  cancelled.AddHeaders("X-Stray-Block:1");
+  cancelled.SetOption(WINHTTP_OPTION_DISABLE_FEATURE, WINHTTP_DISABLE_REDIRECTS);
+  EXPECT_FALSE(cancelled.Send());
+  ASSERT_TRUE(other.Send());
+  const auto requests = RequestsContaining("case=cancel-other");
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_FALSE(requests[0].HasHeader("X-Stray"));
+  EXPECT_FALSE(requests[0].HasHeader("X-Stray-Block"));
+  EXPECT_TRUE(RequestsContaining("case=cancelled-own").empty());
 }
 
 TEST(HttpSession, CancelFromAnotherThreadClosesTheExchange) {
