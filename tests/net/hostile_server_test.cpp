@@ -213,17 +213,29 @@ TEST_F(DownloadLimits, TheTaskRefusesAnAnswerLargerThanAnAnswerMayBe) {
   EXPECT_EQ(FileSize(FilePath()), -1);
 }
 
-TEST_F(DownloadLimits, AServerIgnoringTheRangeIsAskedOnce) {
-  CookieJar jar;
-  HttpSession session(jar);
-  WriteFile(Bytes(300, 'x'));
-  EXPECT_EQ(RunDownload(session, Address("/file/ignored?size=1000&range=ignore&case=dl-once"),
-                        Folder(), "answer.tmp", 16, {}, {}, TransferLimit()),
-            DownloadOutcome::kComplete);
-  EXPECT_EQ(ReadWholeFile(FilePath()), PatternBytes(0, 1000));
-  const auto requests = RequestsContaining("case=dl-once");
-  ASSERT_EQ(requests.size(), 1u);
-  EXPECT_EQ(requests[0].Header("Range"), "bytes=300-");
+// A server that sends the whole body for a range request, with a 200 or
+// as a 206 from the first byte: that one answer rewrites the file.
+TEST_F(DownloadLimits, AServerSendingTheWholeBodyForARangeIsAskedOnce) {
+  const struct {
+    const char* name;
+    std::size_t existing;
+    const char* mode;  // "wrongstart" answers 100 bytes before the range
+  } cases[] = {{"ignored", 300, "ignore"}, {"from-zero", 50, "wrongstart"}};
+  for (const auto& c : cases) {
+    CookieJar jar;
+    HttpSession session(jar);
+    WriteFile(Bytes(c.existing, 'x'));
+    const Text marker = "case=dl-once-" + Text(c.name);
+    EXPECT_EQ(
+        RunDownload(session, Address("/file/whole?size=1000&range=" + Text(c.mode) + "&" + marker),
+                    Folder(), "answer.tmp", 16, {}, {}, TransferLimit()),
+        DownloadOutcome::kComplete)
+        << c.name;
+    EXPECT_EQ(ReadWholeFile(FilePath()), PatternBytes(0, 1000)) << c.name;
+    const auto requests = RequestsContaining(marker);
+    ASSERT_EQ(requests.size(), 1u) << c.name;
+    EXPECT_EQ(requests[0].Header("Range"), "bytes=" + std::to_string(c.existing) + "-") << c.name;
+  }
 }
 
 TEST_F(DownloadLimits, TheCallerTakesBackTheExchangeAndItsCookies) {
