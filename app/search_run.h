@@ -64,8 +64,8 @@ class SearchRun {
  private:
   void FillResults(const SearchAnswer& answer);
   void EndWithError();
-  // Deletes the answer file if it is still there; false when it stays
-  // (the download's worker still holds it open).
+  // Deletes the answer file if it is still there; false when it cannot be
+  // deleted. (A download never holds it once DownloadTask has returned.)
   bool RemoveAnswerFile();
 
   HttpSession& session_;

@@ -143,7 +143,7 @@ class HttpSession {
   // ReadsPerWrite(bufferMegabytes). Stops early when `limit` is reached; a
   // body larger than it allows is kTooLarge (refused before anything is
   // written when its length is announced). Writes and progress calls are
-  // the limit's guarded steps.
+  // the limit's guarded steps, and the file is open only within them.
   DownloadOutcome DownloadToFile(std::string_view folder, std::string_view fileName,
                                  std::int32_t bufferMegabytes = 16,
                                  const DownloadProgress& progress = {},

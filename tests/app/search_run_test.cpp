@@ -348,17 +348,17 @@ void CALLBACK QuitOnceTheAnswerArrives(HWND, UINT, UINT_PTR timer, DWORD) {
 }
 
 // The program ends while the answer is still arriving: nothing more is shown
-// and no answer file stays behind.
+// and the answer file is gone at once, though the download's worker still
+// runs.
 TEST(SearchRunAbandoned, TheAnswerFileGoesWhenTheProgramEnds) {
-  // The worker of an abandoned download may go on using its session.
-  auto* jar = new CookieJar;
-  auto* session = new HttpSession(*jar);
+  CookieJar jar;
+  HttpSession session(jar);
   IconLoader icons;
   RecordingDisplay display;
   display.keyword = "slowanswer";
   Text answerFile;
   {
-    SearchRun run(*session, icons);
+    SearchRun run(session, icons);
     run.SetDisplay(&display);
     watchedRun = &run;
     const UINT_PTR timer = SetTimer(nullptr, 0, 10, &QuitOnceTheAnswerArrives);
@@ -370,6 +370,7 @@ TEST(SearchRunAbandoned, TheAnswerFileGoesWhenTheProgramEnds) {
     EXPECT_FALSE(display.timerRunning);
     EXPECT_EQ(display.calls.back(), "busy") << "nothing is shown after the quit";
     answerFile = run.AnswerFolder() + run.AnswerFileName();
+    EXPECT_EQ(FileSize(answerFile), -1);
   }
   EXPECT_EQ(FileSize(answerFile), -1);
 }

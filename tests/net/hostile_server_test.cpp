@@ -301,6 +301,35 @@ TEST_F(DownloadLimits, AnAbandonedDownloadOutlivesNothingItWasGiven) {
   }
 }
 
+// A download given up while its worker is still writing leaves the file to
+// whoever gave it up: it can be deleted at once, and the next download of
+// that name is not disturbed by the worker that goes on to its deadline.
+TEST_F(DownloadLimits, AGivenUpDownloadLeavesItsFileToTheNext) {
+  CookieJar jar;
+  HttpSession session(jar);
+  auto held = std::make_shared<int>(0);
+  const std::weak_ptr<int> watch = held;
+  SetTimer(nullptr, 0, 300, PostQuit);
+  const milliseconds timeLimit{3000};
+  const auto start = Clock::now();
+  EXPECT_EQ(DownloadTask(
+                session, Address("/slow?size=100000&piece=1&delay=20"), Folder(), "answer.tmp", 16,
+                [held](std::int64_t, std::int64_t, std::int64_t) {}, {}, timeLimit),
+            DownloadOutcome::kAbandoned);
+  MSG quit{};
+  EXPECT_TRUE(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+  held.reset();
+  ASSERT_GE(FileSize(FilePath()), 0) << "the answer had begun to arrive";
+  EXPECT_TRUE(RemoveFile(FilePath()));
+  EXPECT_EQ(FileSize(FilePath()), -1);
+
+  EXPECT_EQ(DownloadTask(session, Address("/file/next?size=1000"), Folder(), "answer.tmp"),
+            DownloadOutcome::kComplete);
+  while (!watch.expired() && Clock::now() - start < timeLimit + 2 * kSlack) Sleep(20);
+  EXPECT_TRUE(watch.expired()) << "the first worker has ended";
+  EXPECT_EQ(ReadWholeFile(FilePath()), PatternBytes(0, 1000));
+}
+
 TEST(HttpSession, ProxyCredentialsThatCannotBeSetFailTheOpen) {
   CookieJar jar;
   HttpSession session(jar);
