@@ -24,8 +24,8 @@ class Application {
   // Makes the objects in their order; the controls exist as objects only
   // until ComposeMainWindow creates them.
   Application();
-  // Members go in reverse order: the search run deletes an answer file that
-  // an abandoned download may still hold, before the session it used goes.
+  // Members go in reverse order: the search run deletes an answer file left
+  // unread before the session it used goes.
   ~Application();
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;

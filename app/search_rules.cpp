@@ -22,10 +22,6 @@ namespace {
 constexpr std::string_view kHttps = "https://";
 constexpr std::string_view kHttp = "http://";
 
-bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
-  return FindText(text.substr(0, prefix.size()), prefix) == 1;
-}
-
 // "scheme://host[:port]" for a setting with or without a scheme (without
 // one: HTTPS), trailing slashes dropped.
 Text ServiceBase(std::string_view setting) {

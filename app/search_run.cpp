@@ -2,7 +2,6 @@
 
 #include <windows.h>
 
-#include <chrono>
 #include <optional>
 
 #include "app/answer_file.h"
@@ -13,11 +12,6 @@
 #include "net/file_access.h"
 
 namespace {
-
-// How long the program's end waits for a download worker that still holds
-// the answer file open before it gives up deleting it.
-constexpr std::chrono::seconds kAnswerFileReleaseWait{5};
-constexpr DWORD kAnswerFileRetryMs = 20;
 
 LocalDateTime LocalNow() {
   SYSTEMTIME now{};
@@ -41,11 +35,7 @@ SearchRun::SearchRun(HttpSession& session, IconLoader& icons)
       answerTicks_(std::make_shared<std::atomic<std::int32_t>>(0)) {}
 
 SearchRun::~SearchRun() {
-  if (pendingAnswerFile_.empty()) return;
-  const auto giveUp = std::chrono::steady_clock::now() + kAnswerFileReleaseWait;
-  while (!RemoveAnswerFile() && std::chrono::steady_clock::now() < giveUp) {
-    Sleep(kAnswerFileRetryMs);
-  }
+  RemoveAnswerFile();
 }
 
 bool SearchRun::RemoveAnswerFile() {
@@ -80,6 +70,9 @@ void SearchRun::StartSearch() {
   }
 
   state_ = SearchState::kDownloading;
+  // The last search's file, if it could not be deleted then, is not
+  // forgotten.
+  RemoveAnswerFile();
   pendingAnswerFile_ = answerFolder_ + answerFileName_;
   const std::shared_ptr<std::atomic<std::int32_t>> ticks = answerTicks_;
   lastDownload_ =

@@ -48,10 +48,6 @@ class SearchRun {
   void OnAnswerTimer();
   // Reads the answer and fills the result list.
   void ShowSearchResults();
-  // The window closes: a search that waits for its answer timer ends without
-  // reading the answer, whose file is deleted now. (A download or a fill in
-  // progress ends by itself once the window is gone.)
-  void AbandonWaitingAnswer();
   // Fills the result list from an answer file (which is deleted) as
   // ShowSearchResults does, without a download. Nothing unless idle.
   void ShowAnswerFile(std::string_view answerFilePath);
@@ -68,9 +64,8 @@ class SearchRun {
  private:
   void FillResults(const SearchAnswer& answer);
   void EndWithError();
-  // Deletes the answer file if it is still there (one a download's worker
-  // still holds open goes when the worker lets go of it); false when it
-  // could not be deleted.
+  // Deletes the answer file if it is still there; false when it cannot be
+  // deleted. (A download never holds it once DownloadTask has returned.)
   bool RemoveAnswerFile();
 
   HttpSession& session_;

@@ -17,11 +17,14 @@ namespace {
 
 // The value at `path` as GBK text, decoded when it is a JSON text; numbers
 // and other unquoted values as written (which a hostile answer may fill
-// with any bytes, a zero byte among them). Empty when the path is missing.
+// with any bytes, a zero byte among them). At most kMostValueBytes; empty
+// when the path is missing.
 Text ValueText(const JsonDocument& document, std::string_view path) {
   std::int32_t type = kJsonUndetermined;
   const Text stored = document.GetValue(path, 0, &type);
-  return type == kJsonText ? DecodeAnswerText(stored) : Utf8ToText(stored);
+  Text text = type == kJsonText ? DecodeAnswerText(stored) : Utf8ToText(stored);
+  if (text.size() > kMostValueBytes) text.resize(LeftWholeCharacters(text, kMostValueBytes).size());
+  return text;
 }
 
 // The number of elements of the array at `path`; nothing when the path is
@@ -130,10 +133,9 @@ HistoryAnswer ReadHistoryAnswer(std::span<const std::uint8_t> answer) {
   const std::optional<std::int32_t> count = ArrayLength(document, "versions");
   if (!count) return read;
   read.readable = true;
-  for (std::int32_t i = 0; i < *count; ++i) {
+  for (std::int32_t i = 0; i < std::min(*count, kMostHistoryVersions); ++i) {
     const Text element = "versions.[" + std::to_string(i) + "].";
-    read.versions.push_back({std::to_string(i + 1),
-                             ValueText(document, element + "bundle_version"),
+    read.versions.push_back({std::to_string(i + 1), ValueText(document, element + "bundle_version"),
                              ValueText(document, element + "external_identifier")});
   }
   return read;

@@ -3,6 +3,7 @@
 // the App Store search answer in the temporary answer file becomes
 // SearchResult rows, and an app's store page address leads to the
 // version-history service and its HistoryVersion rows.
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -19,6 +20,11 @@
 JsonDocument& SearchDocument();
 JsonDocument& HistoryDocument();
 
+// The most bytes of one value a row keeps: a name, a version, an address.
+// A longer value (a hostile answer may hold one of megabytes) is cut on a
+// character boundary, so it is neither kept nor drawn whole.
+inline constexpr std::size_t kMostValueBytes = 1024;
+
 struct SearchAnswer {
   // The whole answer converted to GBK; empty when there was none.
   Text answerText;
@@ -34,11 +40,11 @@ struct SearchAnswer {
 
 // Reads the answer file (raw UTF-8 JSON as the service sent it) into the
 // search document, deletes the file and returns the rows. The values of
-// the rows are decoded and converted to GBK; "fileSizeBytes" becomes a
-// number by its leading digits. A file larger than kMostAnswerBytes, or an
-// answer with more nodes than a document holds, is a failed search. Rows
-// come from the first kMostSearchResults elements, the most the service is
-// asked for; count is the number of elements all the same.
+// the rows are decoded and converted to GBK and cut to kMostValueBytes;
+// "fileSizeBytes" becomes a number by its leading digits. A file larger than kMostAnswerBytes, or
+// an answer with more nodes than a document holds, is a failed search. Rows come from the first
+// kMostSearchResults elements, the most the service is asked for; count is the number of elements
+// all the same.
 SearchAnswer ReadSearchAnswer(std::string_view answerFilePath, bool hidePaid);
 
 // One row of the history list.
@@ -70,7 +76,13 @@ struct HistoryAnswer {
   std::vector<HistoryVersion> versions;
 };
 
+// The most rows a history answer gives: many times the versions of the
+// longest-lived apps (some hundreds), few enough for the list to hold.
+inline constexpr std::int32_t kMostHistoryVersions = 5000;
+
 // Reads a version-history answer (the body bytes) into the history document.
+// Rows come from the first kMostHistoryVersions elements of "versions";
+// their values are decoded, converted to GBK and cut to kMostValueBytes.
 HistoryAnswer ReadHistoryAnswer(std::span<const std::uint8_t> answer);
 
 #ifdef _WIN32

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "net/text_search.h"
+
 namespace {
 
 constexpr std::array<std::string_view, 2> kStoreHosts = {"apps.apple.com", "itunes.apple.com"};
@@ -11,20 +13,8 @@ bool IsDigit(char c) {
   return c >= '0' && c <= '9';
 }
 
-char Lower(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (Lower(a[i]) != Lower(b[i])) return false;
-  }
-  return true;
-}
-
-bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && EqualIgnoringCase(text.substr(0, prefix.size()), prefix);
+  return a.size() == b.size() && StartsWithIgnoringCase(a, b);
 }
 
 std::string_view Trimmed(std::string_view text) {

@@ -26,6 +26,7 @@ void CheckJar(const CookieJar& jar) {
   for (const Text& host : jar.Table().Sections()) {
     const std::vector<Text> keys = jar.Table().KeyNames(host);
     total += keys.size();
+    Require(!keys.empty(), "a host without cookies is forgotten");
     Require(keys.size() <= kMostCookiesPerHost, "no more cookies for a host than it may have");
     Require(std::set<Text>(keys.begin(), keys.end()).size() == keys.size(), "a name once per host");
     Text line;
@@ -40,6 +41,7 @@ void CheckJar(const CookieJar& jar) {
       line += key + "=" + value;
     }
     Require(jar.GetCookies(host) == line, "the Cookie line lists the host's cookies in order");
+    Require(line.size() <= kMostCookieLineBytes, "no Cookie line longer than allowed");
   }
   Require(total == jar.Table().EntryCount(), "the table counts its entries");
   Require(total <= kMostCookies, "no more cookies than the jar may have");

@@ -4,6 +4,7 @@
 
 #include "json/json_document.h"
 #include "json/json_text.h"
+#include "net/text_search.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ bool JsonDocument::SetValue(std::string_view path, std::int32_t nodeIndex, std::
     for (const char c : value) {
       if (!json_text::IsBlank(static_cast<unsigned char>(c))) compact += c;
     }
-    stored = json_text::ToLowerCase(compact);
+    stored = LowerAscii(compact);
     if (IsNumberText(stored)) {
       node.type = kJsonNumber;
     } else if (stored == "true" || stored == "false") {

@@ -4,6 +4,8 @@
 #include "json/json_document.h"
 #include "json/json_text.h"
 #include "net/code_page.h"
+#include "net/text_encoding.h"
+#include "net/text_search.h"
 
 namespace {
 
@@ -93,7 +95,7 @@ std::int32_t JsonDocument::GetJsonText(std::string_view path, std::int32_t nodeI
         text += "null";
         break;
       case kJsonLogical:
-        text += json_text::ToLowerCase(node.value);
+        text += LowerAscii(node.value);
         break;
       case kJsonNumber:
         text += node.value;
@@ -116,7 +118,7 @@ Text JsonDocument::EscapeText(std::string_view text, bool unicodeEscape, bool es
   Text escaped;
   escaped.reserve(text.size() + text.size() / 8 + 2);
   for (std::size_t at = 0; at < text.size();) {
-    const std::size_t length = json_text::CharacterLength(text, at);
+    const std::size_t length = GbkCharacterLength(text, at);
     const auto byte = static_cast<unsigned char>(text[at]);
     if (length == 2 || byte >= 0x80) {
       // A whole character: its trail byte may look like a backslash or a

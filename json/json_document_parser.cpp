@@ -7,6 +7,7 @@
 #include "json/json_document.h"
 #include "json/json_parse_error.h"
 #include "json/json_text.h"
+#include "net/text_search.h"
 
 using json_text::IsBlank;
 
@@ -530,7 +531,7 @@ void JsonDocument::对象值_获取其他(unsigned char byte) {
   if (IsNumberText(value)) {
     type = kJsonNumber;
   } else {
-    if (!strict_) value = json_text::ToLowerCase(value);
+    if (!strict_) value = LowerAscii(value);
     if (value == "true" || value == "false") {
       type = kJsonLogical;
     } else if (value == "null" || (!strict_ && value.empty())) {

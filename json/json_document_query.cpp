@@ -8,6 +8,8 @@
 #include "json/json_text.h"
 #include "net/code_page.h"
 #include "net/number_text.h"
+#include "net/text_encoding.h"
+#include "net/text_search.h"
 
 std::int32_t JsonDocument::ResolveNode(std::string_view path, std::int32_t nodeIndex) const {
   return IsValidIndex(nodeIndex) ? nodeIndex : FindNode(path);
@@ -134,7 +136,7 @@ Text JsonDocument::GetValue(std::string_view path, std::int32_t nodeIndex, std::
     case kJsonText:
       return UnescapeText(node.value);
     case kJsonLogical:
-      return json_text::ToLowerCase(node.value);
+      return LowerAscii(node.value);
     case kJsonObject:
     case kJsonArray:
       return node.value.size() >= 4 ? node.value.substr(2, node.value.size() - 4) : Text();
@@ -290,14 +292,14 @@ Text JsonDocument::UnescapeText(std::string_view text) {
   Text plain;
   plain.reserve(text.size());
   for (std::size_t at = 0; at < text.size();) {
-    const std::size_t length = json_text::CharacterLength(text, at);
+    const std::size_t length = GbkCharacterLength(text, at);
     if (length == 2 || text[at] != '\\') {  // a trail byte may be a backslash
       plain.append(text.substr(at, length));
       at += length;
       continue;
     }
     if (at + 1 == text.size()) break;  // an escape left open writes nothing
-    if (json_text::CharacterLength(text, at + 1) == 2) {
+    if (GbkCharacterLength(text, at + 1) == 2) {
       plain += '\\';
       plain.append(text.substr(at + 1, 2));
       at += 3;

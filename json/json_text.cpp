@@ -2,37 +2,15 @@
 
 #include <charconv>
 
-#include "net/text_encoding.h"
-
 namespace json_text {
 
 namespace {
-
-bool IsGbkTrailByte(unsigned char byte) {
-  return (byte >= 0x40 && byte <= 0x7E) || (byte >= 0x80 && byte <= 0xFE);
-}
 
 bool IsDigit(char c) {
   return c >= '0' && c <= '9';
 }
 
 }  // namespace
-
-std::size_t CharacterLength(std::string_view text, std::size_t at) {
-  const bool pair = IsGbkLeadByte(static_cast<unsigned char>(text[at])) && at + 1 < text.size() &&
-                    IsGbkTrailByte(static_cast<unsigned char>(text[at + 1]));
-  return pair ? 2 : 1;
-}
-
-Text ToLowerCase(std::string_view text) {
-  Text lower(text);
-  for (std::size_t at = 0; at < lower.size();) {
-    const std::size_t length = CharacterLength(lower, at);
-    if (length == 1 && lower[at] >= 'A' && lower[at] <= 'Z') lower[at] += 'a' - 'A';
-    at += length;
-  }
-  return lower;
-}
 
 Text CountText(bool isArray, std::int32_t count) {
   char text[20] = {isArray ? '[' : '{', ' '};

@@ -15,14 +15,6 @@ inline bool IsBlank(unsigned char byte) {
   return byte == ' ' || byte == '\t' || byte == '\r' || byte == '\n';
 }
 
-// Bytes of the character starting at `at`: 2 for a GBK lead byte followed by
-// a valid trail byte, else 1. Never reaches past the end of the text.
-std::size_t CharacterLength(std::string_view text, std::size_t at);
-
-// ASCII letters lower-cased; the bytes of a two-byte character are left alone
-// (a trail byte may look like a capital letter).
-Text ToLowerCase(std::string_view text);
-
 // "{ n }" or "[ n ]".
 Text CountText(bool isArray, std::int32_t count);
 

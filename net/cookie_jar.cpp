@@ -37,9 +37,21 @@ void CookieJar::Store(std::string_view host, std::string_view name, std::string_
   if (table_.EntryCount(host) > kMostCookiesPerHost) {
     if (const std::optional<Text> oldest = table_.OldestKey(host)) table_.Delete(host, *oldest);
   }
+  // The new cookie alone always fits, so it is never the one that goes.
+  while (CookieLineBytes(host) > kMostCookieLineBytes) {
+    const std::optional<Text> oldest = table_.OldestKey(host);
+    if (!oldest) break;
+    table_.Delete(host, *oldest);
+  }
   if (table_.EntryCount() > kMostCookies) {
     if (const auto oldest = table_.OldestEntry()) table_.Delete(oldest->first, oldest->second);
   }
+}
+
+std::size_t CookieJar::CookieLineBytes(std::string_view host) const {
+  // "name=value" for each cookie, "; " between them.
+  const std::size_t count = table_.EntryCount(host);
+  return count == 0 ? 0 : table_.TextBytes(host) + 3 * count - 2;
 }
 
 Text CookieJar::GetCookies(std::string_view host) const {

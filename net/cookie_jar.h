@@ -6,8 +6,10 @@
 // The jar is bounded as a browser's is, so that no server can make it
 // grow, or the Cookie line sent back on every request, without end: a
 // cookie whose name and value are longer than kMostCookieBytes is ignored,
-// and a new cookie beyond kMostCookiesPerHost for its host, or beyond
-// kMostCookies in all, takes the place of the oldest one.
+// and a new cookie beyond kMostCookiesPerHost for its host, beyond
+// kMostCookieLineBytes of its host's Cookie line, or beyond kMostCookies in
+// all, takes the place of the oldest ones. A cookie set again counts as
+// new.
 #include <cstddef>
 #include <string_view>
 
@@ -16,6 +18,9 @@
 
 inline constexpr std::size_t kMostCookieBytes = 4096;
 inline constexpr std::size_t kMostCookiesPerHost = 50;
+// Common servers refuse a request header line longer than 8 KB, so a
+// longer Cookie line would cost every later request to its host.
+inline constexpr std::size_t kMostCookieLineBytes = 8192;
 inline constexpr std::size_t kMostCookies = 3000;
 
 class CookieJar {
@@ -39,6 +44,8 @@ class CookieJar {
 
  private:
   void Store(std::string_view host, std::string_view name, std::string_view value);
+  // The length of GetCookies(host), without making it.
+  std::size_t CookieLineBytes(std::string_view host) const;
 
   CookieTable table_;
 };

@@ -19,11 +19,14 @@ bool CookieTable::Set(std::string_view section, std::string_view key, std::strin
     sections_.emplace_back(section);
     entries = &entries_.emplace(Text(section), Entries()).first->second;
   }
-  for (Entry& entry : *entries) {
-    if (entry.key == key) {
-      entry.value = Text(value);
-      return true;
-    }
+  const auto existing = std::find_if(entries->begin(), entries->end(),
+                                     [&](const Entry& entry) { return entry.key == key; });
+  if (existing != entries->end()) {
+    // A section's entries stay in the order they were set, the oldest first.
+    std::rotate(existing, existing + 1, entries->end());
+    entries->back().value = Text(value);
+    entries->back().added = nextAdded_++;
+    return true;
   }
   entries->push_back({Text(key), Text(value), nextAdded_++});
   ++entryCount_;
@@ -49,8 +52,12 @@ std::vector<Text> CookieTable::KeyNames(std::string_view section) const {
 
 bool CookieTable::Delete(std::string_view section, std::string_view key) {
   if (section.empty()) return false;
-  if (Entries* entries = Find(section)) {
-    entryCount_ -= std::erase_if(*entries, [&](const Entry& entry) { return entry.key == key; });
+  const auto found = entries_.find(section);
+  if (found == entries_.end()) return true;
+  entryCount_ -= std::erase_if(found->second, [&](const Entry& entry) { return entry.key == key; });
+  if (found->second.empty()) {
+    entries_.erase(found);
+    std::erase(sections_, section);
   }
   return true;
 }
@@ -58,6 +65,14 @@ bool CookieTable::Delete(std::string_view section, std::string_view key) {
 std::size_t CookieTable::EntryCount(std::string_view section) const {
   const Entries* entries = Find(section);
   return entries == nullptr ? 0 : entries->size();
+}
+
+std::size_t CookieTable::TextBytes(std::string_view section) const {
+  std::size_t bytes = 0;
+  if (const Entries* entries = Find(section)) {
+    for (const Entry& entry : *entries) bytes += entry.key.size() + entry.value.size();
+  }
+  return bytes;
 }
 
 std::optional<std::pair<Text, Text>> CookieTable::OldestEntry() const {

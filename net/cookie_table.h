@@ -1,9 +1,10 @@
 #pragma once
 // A two-level table of texts: sections (host names, for the cookie jar) in
 // the order they were first used, and entries (section, key, value) in the
-// order they were added. Names compare byte-wise and case-sensitively.
-// Entries are kept per section, so a section's entries are found without
-// looking at any other section's.
+// order they were last set, the oldest first. Names compare byte-wise and
+// case-sensitively. Entries are kept per section, so a section's entries
+// are found without looking at any other section's; a section without
+// entries is forgotten.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -16,8 +17,9 @@
 
 class CookieTable {
  public:
-  // Replaces the value of an existing entry or appends a new one; false when
-  // section or key is empty.
+  // Appends a new entry, or moves an existing one to the end with its new
+  // value: either way it becomes the newest. False when section or key is
+  // empty.
   bool Set(std::string_view section, std::string_view key, std::string_view value);
 
   // The value of the first entry with this section and key; empty if none.
@@ -27,7 +29,7 @@ class CookieTable {
   std::vector<Text> KeyNames(std::string_view section) const;
 
   // Removes every entry with this section and key; false when section is
-  // empty. The section's name stays known.
+  // empty. A section left without entries is forgotten.
   bool Delete(std::string_view section, std::string_view key);
 
   const std::vector<Text>& Sections() const { return sections_; }
@@ -35,9 +37,11 @@ class CookieTable {
   // Entries in the whole table, and in one section.
   std::size_t EntryCount() const { return entryCount_; }
   std::size_t EntryCount(std::string_view section) const;
+  // Bytes of the keys and values of one section's entries.
+  std::size_t TextBytes(std::string_view section) const;
 
-  // Section and key of the entry added first, in the whole table or in
-  // one section; nothing when there is none.
+  // Section and key of the entry set least recently, in the whole table or
+  // in one section; nothing when there is none.
   std::optional<std::pair<Text, Text>> OldestEntry() const;
   std::optional<Text> OldestKey(std::string_view section) const;
 
@@ -45,7 +49,7 @@ class CookieTable {
   struct Entry {
     Text key;
     Text value;
-    std::uint64_t added;  // order of addition over the whole table
+    std::uint64_t added;  // order of setting over the whole table
   };
   using Entries = std::vector<Entry>;
 

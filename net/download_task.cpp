@@ -51,11 +51,10 @@ DWORD WINAPI DownloadWorker(void* argument) {
 // the last character, not the last byte, must be the backslash.
 bool EndsWithBackslash(std::string_view folder) {
   bool lastIsBackslash = false;
-  for (std::size_t i = 0; i < folder.size(); ++i) {
-    const bool twoBytes =
-        IsGbkLeadByte(static_cast<unsigned char>(folder[i])) && i + 1 < folder.size();
-    lastIsBackslash = !twoBytes && folder[i] == '\\';
-    if (twoBytes) ++i;
+  for (std::size_t at = 0; at < folder.size();) {
+    const std::size_t length = GbkCharacterLength(folder, at);
+    lastIsBackslash = length == 1 && folder[at] == '\\';
+    at += length;
   }
   return lastIsBackslash;
 }
@@ -71,12 +70,17 @@ bool SendRequest(HttpSession& session, std::string_view address, std::string_vie
   return session.Send(body, false, limit);
 }
 
-// True when the answer continues the file exactly where it ends.
-bool ContinuesFile(const HttpSession& session, std::int64_t fileSize) {
+// True when a partial answer is one the file can take: it continues the
+// file exactly where it ends, or it is the whole body from its first byte,
+// which rewrites the file.
+bool FileCanTake(const HttpSession& session, std::int64_t fileSize) {
   if (session.GetStatusCode() != kStatusPartialContent) return false;
   const std::optional<Text> header = HeaderValue(session.GetResponseHeaders(), "Content-Range");
   const std::optional<ContentRange> range = header ? ParseContentRange(*header) : std::nullopt;
-  return range && range->first == fileSize && range->total > fileSize;
+  if (!range) return false;
+  const bool continues = range->first == fileSize && range->total > fileSize;
+  const bool whole = range->first == 0 && (range->total < 0 || range->last + 1 == range->total);
+  return continues || whole;
 }
 
 }  // namespace
@@ -93,9 +97,9 @@ DownloadOutcome RunDownload(HttpSession& session, std::string_view address, std:
   if (!SendRequest(session, address, verb, range, body, limit)) return DownloadOutcome::kFailed;
   // A server that answers another range or has nothing beyond the file's
   // end: fetch the whole body again. (One that ignores the range sends the
-  // whole body at once, with a 200, and that rewrites the file.) If the
-  // second request fails, the file stays as it was.
-  if (existing > 0 && session.GetStatusCode() != kStatusOk && !ContinuesFile(session, existing) &&
+  // whole body at once, with a 200 or a 206 from byte 0, and that rewrites
+  // the file.) If the second request fails, the file stays as it was.
+  if (existing > 0 && session.GetStatusCode() != kStatusOk && !FileCanTake(session, existing) &&
       !SendRequest(session, address, verb, {}, body, limit)) {
     return DownloadOutcome::kFailed;
   }

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <memory>
-#include <mutex>
 
 #include "net/http_headers.h"
+#include "net/stoppable_request.h"
 #include "net/transfer_limit.h"
 #include "net/win_http_request.h"
 #include "net/windows_handles.h"
@@ -15,79 +15,59 @@ constexpr wchar_t kAgent[] = L"Mozilla/5.0 (compatible; Zorvane)";
 
 // One GET, owned by the helper thread that makes it and by the caller who
 // waits for it, so that a caller who gives up at the deadline leaves the
-// helper nothing that goes away under it.
+// helper nothing that goes away under it. The helper alone makes and
+// closes the handles; the caller who gives up stops the request.
 struct GetJob {
   Text address;
   HttpGetLimits limits;
   TransferLimit limit;
-  // The handles, for the caller to close when it gives up; see Cancel.
-  std::mutex handlesMutex;
-  bool cancelled = false;
   WinHttpHandle session;
   WinHttpHandle connection;
-  WinHttpHandle request;
+  StoppableRequest request;
   Bytes body;
 
-  // Keeps a new handle unless the caller has given up; then closes it.
-  bool Keep(WinHttpHandle& holder, HINTERNET handle) {
-    const std::lock_guard lock(handlesMutex);
-    if (cancelled) {
-      if (handle != nullptr) WinHttpCloseHandle(handle);
-      return false;
-    }
-    holder.reset(handle);
-    return handle != nullptr;
-  }
-
-  // Closes the handles from the caller's thread, which ends a call the
-  // helper is blocked in on Windows; the helper lets them go unclosed.
-  void Cancel() {
-    const std::lock_guard lock(handlesMutex);
-    cancelled = true;
-    for (const WinHttpHandle* holder : {&request, &connection, &session}) {
-      if (*holder) WinHttpCloseHandle(holder->get());
-    }
+  // Lets a call that may block begin unless the deadline has passed or the
+  // caller has given up, with the timeouts StepTimeouts gives it.
+  bool BeginStep(int waitsBeforeAnswer) {
+    return !limit.Reached() && request.WithHandle([&](HINTERNET handle) {
+      SetWinHttpTimeouts(handle, StepTimeouts(limit, limits.connectTimeoutMs,
+                                              limits.receiveTimeoutMs, waitsBeforeAnswer));
+      return true;
+    });
   }
 };
 
 // In synchronous mode WinHTTP calls this on the helper's thread before it
-// follows a redirect: the next hop gets the time left, not its own full
-// timeouts.
-void CALLBACK OnRedirect(HINTERNET request, DWORD_PTR context, DWORD status, void*, DWORD) {
+// follows a redirect: the next hop (resolve, connect, send, then wait for
+// the answer) shares the time left instead of having its own full timeouts.
+void CALLBACK OnRedirect(HINTERNET, DWORD_PTR context, DWORD status, void*, DWORD) {
   if (status != WINHTTP_CALLBACK_STATUS_REDIRECT || context == 0) return;
-  const GetJob& job = *reinterpret_cast<const GetJob*>(context);
-  SetWinHttpTimeouts(request, job.limit.OperationTimeoutMs(job.limits.connectTimeoutMs),
-                     job.limit.OperationTimeoutMs(job.limits.receiveTimeoutMs));
+  reinterpret_cast<GetJob*>(context)->BeginStep(3);
 }
 
 // The whole exchange, on the helper thread; the body stays empty on any
 // failure.
 void Fetch(GetJob& job) {
-  const TransferLimit& limit = job.limit;
   const HttpGetLimits& limits = job.limits;
   const std::optional<WinHttpAddress> cracked = CrackAddress(job.address);
   if (!cracked) return;
-  if (!job.Keep(job.session, WinHttpOpen(kAgent, WINHTTP_ACCESS_TYPE_NO_PROXY,
-                                         WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0))) {
-    return;
-  }
-  if (!job.Keep(job.connection,
-                WinHttpConnect(job.session.get(), cracked->host.c_str(), cracked->port, 0))) {
-    return;
-  }
-  if (!job.Keep(job.request,
-                WinHttpOpenRequest(job.connection.get(), L"GET", cracked->objectPath.c_str(),
-                                   nullptr, WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES,
-                                   cracked->secure ? WINHTTP_FLAG_SECURE : 0))) {
+  job.session.reset(WinHttpOpen(kAgent, WINHTTP_ACCESS_TYPE_NO_PROXY, WINHTTP_NO_PROXY_NAME,
+                                WINHTTP_NO_PROXY_BYPASS, 0));
+  if (!job.session) return;
+  job.connection.reset(WinHttpConnect(job.session.get(), cracked->host.c_str(), cracked->port, 0));
+  if (!job.connection) return;
+  if (!job.request.Reset(WinHttpOpenRequest(
+          job.connection.get(), L"GET", cracked->objectPath.c_str(), nullptr, WINHTTP_NO_REFERER,
+          WINHTTP_DEFAULT_ACCEPT_TYPES, cracked->secure ? WINHTTP_FLAG_SECURE : 0))) {
     return;
   }
   const HINTERNET request = job.request.get();
-  SetWinHttpTimeouts(request, limit.OperationTimeoutMs(limits.connectTimeoutMs),
-                     limit.OperationTimeoutMs(limits.receiveTimeoutMs));
   WinHttpSetStatusCallback(request, OnRedirect, WINHTTP_CALLBACK_FLAG_REDIRECT, 0);
-  if (!WinHttpSendRequest(request, WINHTTP_NO_ADDITIONAL_HEADERS, 0, WINHTTP_NO_REQUEST_DATA, 0, 0,
+  // Resolving, connecting and sending come before the answer.
+  if (!job.BeginStep(3) ||
+      !WinHttpSendRequest(request, WINHTTP_NO_ADDITIONAL_HEADERS, 0, WINHTTP_NO_REQUEST_DATA, 0, 0,
                           reinterpret_cast<DWORD_PTR>(&job)) ||
-      !WinHttpReceiveResponse(request, nullptr) || limit.Reached()) {
+      !job.BeginStep(1) || !WinHttpReceiveResponse(request, nullptr) || job.limit.Reached()) {
     return;
   }
   const std::uint32_t status = QueryStatusCode(request);
@@ -102,9 +82,7 @@ void Fetch(GetJob& job) {
   Bytes body;
   Bytes piece;
   for (;;) {
-    if (limit.Reached()) return;
-    DWORD timeout = limit.OperationTimeoutMs(limits.receiveTimeoutMs);
-    WinHttpSetOption(request, WINHTTP_OPTION_RECEIVE_TIMEOUT, &timeout, sizeof timeout);
+    if (!job.BeginStep(1)) return;
     const ReadStep step = ReadAvailable(request, piece);
     if (step == ReadStep::kError) return;
     if (step == ReadStep::kEnd) break;
@@ -120,15 +98,10 @@ DWORD WINAPI GetWorker(void* argument) {
       static_cast<std::shared_ptr<GetJob>*>(argument));
   GetJob& job = **handoff;
   Fetch(job);
-  // Handles the caller closed are let go; the others close here.
-  const std::lock_guard lock(job.handlesMutex);
-  for (WinHttpHandle* holder : {&job.request, &job.connection, &job.session}) {
-    if (job.cancelled) {
-      static_cast<void>(holder->release());
-    } else {
-      holder->reset();
-    }
-  }
+  // The connection goes now, not when the last owner lets the job go.
+  job.request.Reset();
+  job.connection.reset();
+  job.session.reset();
   return 0;
 }
 
@@ -158,6 +131,8 @@ Bytes HttpGet(std::string_view address, const HttpGetLimits& limits) {
   const DWORD waitMs =
       limitMs <= 0 ? 0 : static_cast<DWORD>(std::min<long long>(limitMs, 0x7FFFFFFF));
   if (WaitForSingleObject(thread.get(), waitMs) == WAIT_OBJECT_0) return std::move(job->body);
-  job->Cancel();
+  // Given up: the helper's blocked call ends at its next wait and it ends
+  // soon after, so helpers given up on do not pile up.
+  job->request.Stop();
   return {};
 }

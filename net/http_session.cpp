@@ -6,6 +6,7 @@
 #include "net/http_headers.h"
 #include "net/reg_exp.h"
 #include "net/text_encoding.h"
+#include "net/text_search.h"
 #include "net/win_http_request.h"
 
 namespace {
@@ -43,13 +44,6 @@ std::wstring UpperVerb(std::string_view verb) {
   return ToWindowsWide(upper, kCodePageGbk);
 }
 
-Text LowerAscii(Text text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-  });
-  return text;
-}
-
 // The charset a header block or a document names, lower-cased; empty when
 // it names none.
 Text NamedCharset(RegExp& charset, std::string_view text) {
@@ -78,9 +72,9 @@ void HttpSession::Init(bool closeShared) {
 }
 
 void HttpSession::Close(bool closeShared) {
-  ReplaceHandle(request_, nullptr);
-  ReplaceHandle(connection_, nullptr);
-  ReplaceHandle(ownSession_, nullptr);
+  request_.Reset();
+  connection_.reset();
+  ownSession_.reset();
   if (closeShared) {
     const SharedSessionLock lock;
     if (sharedSession != nullptr && WinHttpCloseHandle(sharedSession)) sharedSession = nullptr;
@@ -98,7 +92,11 @@ bool HttpSession::Open(std::string_view address, std::string_view verb,
   secure_ = false;
   const std::optional<WinHttpAddress> cracked = CrackAddress(address);
   if (!cracked || !OpenRequest(*cracked, verb, SharedSession())) return false;
-  ApplyRequestSettings(timeoutMs, user, password, disableRedirects);
+  // A request without the settings asked for is not the one asked for.
+  if (!ApplyRequestSettings(timeoutMs, user, password, disableRedirects)) {
+    CloseRequest();
+    return false;
+  }
   return true;
 }
 
@@ -109,7 +107,7 @@ bool HttpSession::OpenViaProxy(std::string_view address, std::string_view verb,
                                std::optional<std::string_view> user,
                                std::optional<std::string_view> password, bool disableRedirects) {
   CloseRequest();
-  ReplaceHandle(ownSession_, nullptr);
+  ownSession_.reset();
   host_.clear();
   secure_ = false;
   const std::optional<WinHttpAddress> cracked = CrackAddress(address);
@@ -118,80 +116,51 @@ bool HttpSession::OpenViaProxy(std::string_view address, std::string_view verb,
   // per-scheme form "http=host:port".
   const std::wstring proxyName =
       proxy.empty() ? std::wstring() : ToWindowsWide(Text(proxy), kCodePageAnsi);
-  ReplaceHandle(ownSession_, WinHttpOpen(nullptr, WINHTTP_ACCESS_TYPE_NAMED_PROXY,
-                                         proxyName.c_str(), WINHTTP_NO_PROXY_BYPASS, 0));
+  ownSession_.reset(WinHttpOpen(nullptr, WINHTTP_ACCESS_TYPE_NAMED_PROXY, proxyName.c_str(),
+                                WINHTTP_NO_PROXY_BYPASS, 0));
   SetWinHttpTimeouts(ownSession_.get(), kSessionTimeoutMs);
   if (!OpenRequest(*cracked, verb, ownSession_.get())) return false;
-  // A request without the proxy's credentials is not the one asked for.
-  if (!SetProxyCredentials(proxyUser, proxyPassword)) {
+  // A request without the proxy's credentials or the settings asked for is
+  // not the one asked for.
+  if (!SetProxyCredentials(proxyUser, proxyPassword) ||
+      !ApplyRequestSettings(timeoutMs, user, password, disableRedirects)) {
     CloseRequest();
-    ReplaceHandle(ownSession_, nullptr);
+    ownSession_.reset();
     return false;
   }
-  ApplyRequestSettings(timeoutMs, user, password, disableRedirects);
   return true;
 }
 
 bool HttpSession::OpenRequest(const WinHttpAddress& address, std::string_view verb,
                               HINTERNET session) {
-  {
-    const std::lock_guard lock(handlesMutex_);
-    if (cancelled_) return false;
-  }
+  if (request_.Stopped()) return false;
   host_ = FromWindowsWide(address.host, kCodePageGbk);
   secure_ = address.secure;
-  ReplaceHandle(connection_, WinHttpConnect(session, address.host.c_str(), address.port, 0));
+  connection_.reset(WinHttpConnect(session, address.host.c_str(), address.port, 0));
   if (!connection_) return false;
-  ReplaceHandle(request_, WinHttpOpenRequest(connection_.get(), UpperVerb(verb).c_str(),
-                                             address.objectPath.c_str(), nullptr,
-                                             WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES,
-                                             secure_ ? WINHTTP_FLAG_SECURE : 0));
-  return request_ != nullptr;
+  return request_.Reset(WinHttpOpenRequest(
+      connection_.get(), UpperVerb(verb).c_str(), address.objectPath.c_str(), nullptr,
+      WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES, secure_ ? WINHTTP_FLAG_SECURE : 0));
 }
 
-void HttpSession::ApplyRequestSettings(std::optional<std::uint32_t> timeoutMs,
+bool HttpSession::ApplyRequestSettings(std::optional<std::uint32_t> timeoutMs,
                                        std::optional<std::string_view> user,
                                        std::optional<std::string_view> password,
                                        bool disableRedirects) {
-  if (timeoutMs) SetRequestTimeouts(*timeoutMs);
-  if (user && password) SetCredentials(*user, *password);
-  if (disableRedirects) SetOption(WINHTTP_OPTION_DISABLE_FEATURE, WINHTTP_DISABLE_REDIRECTS);
-}
-
-void HttpSession::ReplaceHandle(WinHttpHandle& holder, HINTERNET handle) {
-  const std::lock_guard lock(handlesMutex_);
-  if (!cancelled_) {
-    holder.reset(handle);
-    return;
-  }
-  static_cast<void>(holder.release());  // Cancel closed it
-  if (handle != nullptr) WinHttpCloseHandle(handle);
+  if (timeoutMs && !SetRequestTimeouts(*timeoutMs)) return false;
+  if (user && password && !SetCredentials(*user, *password)) return false;
+  return !disableRedirects || SetOption(WINHTTP_OPTION_DISABLE_FEATURE, WINHTTP_DISABLE_REDIRECTS);
 }
 
 void HttpSession::Cancel() {
-  const std::lock_guard lock(handlesMutex_);
-  if (cancelled_) return;
-  cancelled_ = true;
-  for (const WinHttpHandle* holder : {&request_, &connection_, &ownSession_}) {
-    if (*holder) WinHttpCloseHandle(holder->get());
-  }
+  request_.Stop();
 }
 
 void HttpSession::TakeExchange(HttpSession& other) {
-  // Each side's handles change under its own lock.
-  HINTERNET request;
-  HINTERNET connection;
-  HINTERNET ownSession;
-  {
-    const std::lock_guard lock(other.handlesMutex_);
-    if (other.cancelled_) return;
-    request = other.request_.release();
-    connection = other.connection_.release();
-    ownSession = other.ownSession_.release();
-  }
-  ReplaceHandle(request_, request);
-  ReplaceHandle(connection_, connection);
-  ReplaceHandle(ownSession_, ownSession);
+  if (other.request_.Stopped()) return;
+  request_.Reset(other.request_.Release());
+  connection_ = std::move(other.connection_);
+  ownSession_ = std::move(other.ownSession_);
   host_ = std::move(other.host_);
   secure_ = other.secure_;
   responseHeaders_ = std::move(other.responseHeaders_);
@@ -200,8 +169,8 @@ void HttpSession::TakeExchange(HttpSession& other) {
 }
 
 void HttpSession::CloseRequest() {
-  ReplaceHandle(request_, nullptr);
-  ReplaceHandle(connection_, nullptr);
+  request_.Reset();
+  connection_.reset();
 }
 
 bool HttpSession::IsClosed() const {
@@ -213,56 +182,61 @@ bool HttpSession::SetSessionTimeouts(std::uint32_t ms) {
 }
 
 bool HttpSession::SetRequestTimeouts(std::uint32_t ms) {
-  return SetWinHttpTimeouts(request_.get(), ms);
+  return request_.WithHandle([&](HINTERNET request) { return SetWinHttpTimeouts(request, ms); });
 }
 
 bool HttpSession::SetOption(std::uint32_t option, std::uint32_t value) {
   DWORD data = value;
-  return request_ && WinHttpSetOption(request_.get(), option, &data, sizeof data) != FALSE;
+  return request_.WithHandle([&](HINTERNET request) {
+    return WinHttpSetOption(request, option, &data, sizeof data) != FALSE;
+  });
 }
 
 bool HttpSession::SetCredentials(std::string_view user, std::string_view password) {
   if (!CanBeBasicUser(user)) return false;
   const std::wstring wideUser = ToWindowsWide(user, kCodePageAnsi);
   const std::wstring widePassword = ToWindowsWide(password, kCodePageAnsi);
-  return request_ && WinHttpSetCredentials(request_.get(), WINHTTP_AUTH_TARGET_SERVER,
-                                           WINHTTP_AUTH_SCHEME_BASIC, wideUser.c_str(),
-                                           widePassword.c_str(), nullptr) != FALSE;
+  return request_.WithHandle([&](HINTERNET request) {
+    return WinHttpSetCredentials(request, WINHTTP_AUTH_TARGET_SERVER, WINHTTP_AUTH_SCHEME_BASIC,
+                                 wideUser.c_str(), widePassword.c_str(), nullptr) != FALSE;
+  });
 }
 
 bool HttpSession::SetProxyCredentials(std::string_view user, std::string_view password) {
   if (!CanBeBasicUser(user)) return false;
   const std::wstring wideUser = ToWindowsWide(user, kCodePageAnsi);
   const std::wstring widePassword = ToWindowsWide(password, kCodePageAnsi);
-  return request_ &&
-         WinHttpSetCredentials(request_.get(), WINHTTP_AUTH_TARGET_PROXY, WINHTTP_AUTH_SCHEME_BASIC,
-                               wideUser.c_str(), widePassword.c_str(), nullptr) != FALSE;
+  return request_.WithHandle([&](HINTERNET request) {
+    return WinHttpSetCredentials(request, WINHTTP_AUTH_TARGET_PROXY, WINHTTP_AUTH_SCHEME_BASIC,
+                                 wideUser.c_str(), widePassword.c_str(), nullptr) != FALSE;
+  });
+}
+
+bool HttpSession::AddHeaderLines(std::string_view lines, DWORD flags) {
+  const std::wstring wide = ToWindowsWide(lines, kCodePageGbk);
+  return request_.WithHandle([&](HINTERNET request) {
+    return WinHttpAddRequestHeaders(request, wide.c_str(), static_cast<DWORD>(wide.size()),
+                                    flags) != FALSE;
+  });
 }
 
 bool HttpSession::SetHeader(std::string_view name, std::string_view value) {
-  if (value.empty() || !request_) return false;
+  if (value.empty()) return false;
   // Replace together with add means "add or replace" on every WinHTTP;
   // replace with add-if-new fails both for a new header and for an
   // existing one under Wine.
-  const std::wstring line = ToWindowsWide(Text(name) + ":" + Text(value), kCodePageGbk);
-  return WinHttpAddRequestHeaders(request_.get(), line.c_str(), static_cast<DWORD>(line.size()),
-                                  WINHTTP_ADDREQ_FLAG_REPLACE | WINHTTP_ADDREQ_FLAG_ADD) != FALSE;
+  return AddHeaderLines(Text(name) + ":" + Text(value),
+                        WINHTTP_ADDREQ_FLAG_REPLACE | WINHTTP_ADDREQ_FLAG_ADD);
 }
 
 bool HttpSession::RemoveHeader(std::string_view name) {
-  if (!request_) return false;
-  const std::wstring line = ToWindowsWide(Text(name) + ":", kCodePageGbk);
-  return WinHttpAddRequestHeaders(request_.get(), line.c_str(), static_cast<DWORD>(line.size()),
-                                  WINHTTP_ADDREQ_FLAG_REPLACE) != FALSE;
+  return AddHeaderLines(Text(name) + ":", WINHTTP_ADDREQ_FLAG_REPLACE);
 }
 
 bool HttpSession::AddHeaders(std::string_view block, std::string_view cookie) {
-  if (!request_) return false;
   Text lines(block);
   if (!cookie.empty()) lines += "\r\nCookie:" + Text(cookie);
-  const std::wstring wide = ToWindowsWide(lines, kCodePageGbk);
-  return WinHttpAddRequestHeaders(request_.get(), wide.c_str(), static_cast<DWORD>(wide.size()),
-                                  WINHTTP_ADDREQ_FLAG_REPLACE | WINHTTP_ADDREQ_FLAG_ADD) != FALSE;
+  return AddHeaderLines(lines, WINHTTP_ADDREQ_FLAG_REPLACE | WINHTTP_ADDREQ_FLAG_ADD);
 }
 
 bool HttpSession::AddDefaultHeaders() {
@@ -277,11 +251,21 @@ Text HttpSession::GetRedirectLocation() const {
   return HeaderValue(responseHeaders_, "Location").value_or(Text());
 }
 
+bool HttpSession::BeginStep(const TransferLimit& limit, int waitsBeforeAnswer) {
+  return !limit.Reached() && request_.WithHandle([&](HINTERNET request) {
+    if (limit.HasDeadline()) {
+      SetWinHttpTimeouts(
+          request, StepTimeouts(limit, kSessionTimeoutMs, kSessionTimeoutMs, waitsBeforeAnswer));
+    }
+    return true;
+  });
+}
+
 bool HttpSession::Send(std::string_view body, bool pushToSystem, const TransferLimit& limit) {
   responseHeaders_.clear();
   statusCode_ = 0;
-  if (!request_ || limit.Reached()) return false;
-  if (limit.HasDeadline()) SetRequestTimeouts(limit.OperationTimeoutMs(kSessionTimeoutMs));
+  // Resolving, connecting and sending come before the answer.
+  if (!BeginStep(limit, 3)) return false;
   const auto length = static_cast<DWORD>(body.size());
   if (length > 0) SetHeader("Content-Length", std::to_string(length));
   void* data = length > 0 ? const_cast<char*>(body.data()) : WINHTTP_NO_REQUEST_DATA;
@@ -295,7 +279,7 @@ bool HttpSession::Send(std::string_view body, bool pushToSystem, const TransferL
   sendLimit_ = &limit;
   const bool answered = WinHttpSendRequest(request_.get(), WINHTTP_NO_ADDITIONAL_HEADERS, 0, data,
                                            length, length, reinterpret_cast<DWORD_PTR>(this)) &&
-                        WinHttpReceiveResponse(request_.get(), nullptr);
+                        BeginStep(limit, 1) && WinHttpReceiveResponse(request_.get(), nullptr);
   sendLimit_ = nullptr;
   if (!answered) return false;
   const std::optional<Text> headers = QueryRawHeaders(request_.get());
@@ -320,10 +304,9 @@ void CALLBACK HttpSession::OnStatus(HINTERNET, DWORD_PTR context, DWORD status, 
 }
 
 void HttpSession::OnRedirect(const wchar_t* newAddress) {
-  // Every hop is given the time left, not its own full timeouts.
-  if (sendLimit_ != nullptr && sendLimit_->HasDeadline()) {
-    SetWinHttpTimeouts(request_.get(), sendLimit_->OperationTimeoutMs(kSessionTimeoutMs));
-  }
+  // Every hop (resolve, connect, send, then wait for the answer) shares the
+  // time left instead of having its own full timeouts.
+  if (sendLimit_ != nullptr) BeginStep(*sendLimit_, 3);
   // The new address may come as the Location was written, relative: a path
   // stays on this host. "//host/path" names a host without a scheme, and
   // platforms differ on it: some go to that host, Wine stays on this one and
@@ -354,12 +337,11 @@ Text HttpSession::ReadResponseText(const TransferLimit& limit) {
   Bytes body;
   Bytes piece;
   while (!IsClosed()) {
-    if (limit.Reached()) return {};
-    if (limit.HasDeadline()) {
-      SetOption(WINHTTP_OPTION_RECEIVE_TIMEOUT, limit.OperationTimeoutMs(kSessionTimeoutMs));
-    }
+    // Past the deadline, cancelled or failed: the body is not all there.
+    if (!BeginStep(limit, 1)) return {};
     const ReadStep step = ReadAvailable(request_.get(), piece);
-    if (step != ReadStep::kData) break;
+    if (step == ReadStep::kError) return {};
+    if (step == ReadStep::kEnd) break;
     if (!limit.Allows(static_cast<std::int64_t>(body.size() + piece.size()))) return {};
     body.insert(body.end(), piece.begin(), piece.end());
   }

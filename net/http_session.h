@@ -13,12 +13,12 @@
 // DownloadToFile → CloseRequest (or the next Open, which closes first).
 #include <chrono>
 #include <cstdint>
-#include <mutex>
 #include <optional>
 #include <string_view>
 
 #include "net/cookie_jar.h"
 #include "net/download_outcome.h"
+#include "net/stoppable_request.h"
 #include "net/text_types.h"
 #include "net/transfer_limit.h"
 #include "net/windows_handles.h"
@@ -60,15 +60,17 @@ class HttpSession {
   void Close(bool closeShared = false);
 
   // Connects to the address's host and port and opens a request for its
-  // path and query ("/" when it has no path) with the verb upper-cased.
+  // path and query ("/" when it has no path) with the verb upper-cased,
+  // then gives it the timeouts, credentials and redirect setting asked for.
+  // False, with nothing left open, when any of them cannot be set.
   bool Open(std::string_view address, std::string_view verb,
             std::optional<std::uint32_t> timeoutMs = std::nullopt,
             std::optional<std::string_view> user = std::nullopt,
             std::optional<std::string_view> password = std::nullopt, bool disableRedirects = false);
 
   // Like Open, through the named proxy ("host:port") with a session of its
-  // own. False, with nothing left open, when the proxy credentials cannot
-  // be set.
+  // own. False, with nothing left open, when the proxy credentials or the
+  // settings cannot be set.
   bool OpenViaProxy(std::string_view address, std::string_view verb, std::string_view proxy,
                     std::string_view proxyUser, std::string_view proxyPassword,
                     std::optional<std::uint32_t> timeoutMs = std::nullopt,
@@ -80,14 +82,16 @@ class HttpSession {
   void CloseRequest();
   bool IsClosed() const;
 
-  // Ends the exchange in progress from any thread: closes the request,
-  // connection and proxy session, which ends a call blocked on them on
-  // Windows. The instance opens nothing afterwards.
+  // Ends the exchange in progress from any thread (see StoppableRequest):
+  // the call it is blocked in ends at its next wait, no further step
+  // begins, and the instance opens nothing afterwards. Its handles stay
+  // until the thread using the instance closes them.
   void Cancel();
 
   // Takes over the other instance's exchange: its request, connection and
-  // proxy session, host and answer. The other is left idle. Both must be
-  // idle in their own threads meanwhile.
+  // proxy session, host and answer. The other is left idle; nothing is
+  // taken over from a cancelled one. Both must be idle in their own threads
+  // meanwhile.
   void TakeExchange(HttpSession& other);
 
   CookieJar& Cookies() { return cookies_; }
@@ -139,7 +143,7 @@ class HttpSession {
   // ReadsPerWrite(bufferMegabytes). Stops early when `limit` is reached; a
   // body larger than it allows is kTooLarge (refused before anything is
   // written when its length is announced). Writes and progress calls are
-  // the limit's guarded steps.
+  // the limit's guarded steps, and the file is open only within them.
   DownloadOutcome DownloadToFile(std::string_view folder, std::string_view fileName,
                                  std::int32_t bufferMegabytes = 16,
                                  const DownloadProgress& progress = {},
@@ -151,24 +155,24 @@ class HttpSession {
   bool IsSecure() const { return secure_; }
 
  private:
-  void ApplyRequestSettings(std::optional<std::uint32_t> timeoutMs,
+  // False when one of the settings cannot be made.
+  bool ApplyRequestSettings(std::optional<std::uint32_t> timeoutMs,
                             std::optional<std::string_view> user,
                             std::optional<std::string_view> password, bool disableRedirects);
-  // Every change of the three handles goes through here, under
-  // handlesMutex_, so that Cancel sees them whole. After Cancel the handles
-  // it closed are let go unclosed, and any new one is closed at once.
-  void ReplaceHandle(WinHttpHandle& holder, HINTERNET handle);
+  // Lets a call that may block begin, unless the limit is reached or the
+  // exchange cancelled, with the timeouts StepTimeouts gives it.
+  bool BeginStep(const TransferLimit& limit, int waitsBeforeAnswer);
+  bool AddHeaderLines(std::string_view lines, DWORD flags);
   bool OpenRequest(const WinHttpAddress& address, std::string_view verb, HINTERNET session);
   static void CALLBACK OnStatus(HINTERNET request, DWORD_PTR context, DWORD status,
                                 void* information, DWORD informationLength);
   void OnRedirect(const wchar_t* newAddress);
 
   CookieJar& cookies_;
-  std::mutex handlesMutex_;
-  bool cancelled_ = false;  // under handlesMutex_
   WinHttpHandle ownSession_;
   WinHttpHandle connection_;
-  WinHttpHandle request_;
+  // The only handle Cancel touches, from its own thread.
+  StoppableRequest request_;
   Text host_;
   Text responseHeaders_;
   bool secure_ = false;

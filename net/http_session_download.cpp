@@ -13,11 +13,24 @@ namespace {
 constexpr std::uint32_t kStatusOk = 200;
 constexpr std::uint32_t kStatusPartialContent = 206;
 
-// Appends one batch of pieces; false when the file refused them.
-bool WritePieces(HANDLE file, const std::vector<Bytes>& pieces) {
+// The file opened for writing at its end (others may read it meanwhile,
+// not write it); INVALID_HANDLE_VALUE when it cannot be.
+KernelHandle OpenForWriting(std::string_view path, DWORD disposition) {
+  KernelHandle file(CreateFileW(ToWindowsWide(path, kCodePageGbk).c_str(), GENERIC_WRITE,
+                                FILE_SHARE_READ, nullptr, disposition, FILE_ATTRIBUTE_NORMAL,
+                                nullptr));
+  if (file.get() != INVALID_HANDLE_VALUE) SetFilePointer(file.get(), 0, nullptr, FILE_END);
+  return file;
+}
+
+// Appends one batch of pieces to the file; false when it refused them.
+bool AppendPieces(std::string_view path, const std::vector<Bytes>& pieces) {
+  if (pieces.empty()) return true;
+  const KernelHandle file = OpenForWriting(path, OPEN_EXISTING);
+  if (file.get() == INVALID_HANDLE_VALUE) return false;
   for (const Bytes& piece : pieces) {
     DWORD written = 0;
-    if (!WriteFile(file, piece.data(), static_cast<DWORD>(piece.size()), &written, nullptr) ||
+    if (!WriteFile(file.get(), piece.data(), static_cast<DWORD>(piece.size()), &written, nullptr) ||
         written != piece.size()) {
       return false;
     }
@@ -59,19 +72,17 @@ DownloadOutcome HttpSession::DownloadToFile(std::string_view folder, std::string
   }
   if (!limit.Allows(total)) return DownloadOutcome::kTooLarge;
 
-  // Creating (or truncating) the file is the first step that touches it. The
-  // file may be deleted while it is open: a caller that gave up the worker
-  // deletes it at once, and it goes when the worker, perhaps still held in a
-  // read, lets go of it (at the latest when the process ends).
-  KernelHandle file;
+  // Creating (or truncating) the file is the first step that touches it.
+  // The file is open only within the guarded steps: once the transfer is
+  // stopped nothing of it holds the file, so whoever stopped it may delete
+  // the file, or give its name to the next download, at once.
+  bool created = false;
   limit.Guarded([&] {
     if (!IsDirectory(folder) && !CreateFolder(folder)) return;
-    file.reset(CreateFileW(ToWindowsWide(path, kCodePageGbk).c_str(), GENERIC_WRITE,
-                           FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
-                           append ? OPEN_ALWAYS : CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (file.get() != INVALID_HANDLE_VALUE) SetFilePointer(file.get(), 0, nullptr, FILE_END);
+    created =
+        OpenForWriting(path, append ? OPEN_ALWAYS : CREATE_ALWAYS).get() != INVALID_HANDLE_VALUE;
   });
-  if (!file || file.get() == INVALID_HANDLE_VALUE) return DownloadOutcome::kFailed;
+  if (!created) return DownloadOutcome::kFailed;
   const std::int32_t batchSize = ReadsPerWrite(bufferMegabytes);
 
   bool cutShort = false;
@@ -82,14 +93,11 @@ DownloadOutcome HttpSession::DownloadToFile(std::string_view folder, std::string
   while (!ended) {
     pieces.clear();
     for (std::int32_t k = 0; k < batchSize; ++k) {
-      if (limit.Reached()) {
+      // No single read may outlast the limit, nor begin after it.
+      if (!BeginStep(limit, 1)) {
         cutShort = true;
         ended = true;
         break;
-      }
-      // No single read may outlast the limit.
-      if (limit.HasDeadline()) {
-        SetOption(WINHTTP_OPTION_RECEIVE_TIMEOUT, limit.OperationTimeoutMs(kSessionTimeoutMs));
       }
       Bytes piece;
       const ReadStep step = ReadAvailable(request_.get(), piece);
@@ -108,14 +116,13 @@ DownloadOutcome HttpSession::DownloadToFile(std::string_view folder, std::string
       pieces.push_back(std::move(piece));
     }
     bool written = false;
-    limit.Guarded([&] { written = WritePieces(file.get(), pieces); });
+    limit.Guarded([&] { written = AppendPieces(path, pieces); });
     if (!written)
       return limit.Stopped() ? DownloadOutcome::kAbandoned : DownloadOutcome::kIncomplete;
     if (IsClosed()) break;
   }
   if (tooLarge) {
     // Nothing of a body too large to be an answer is kept, nor resumed later.
-    file.reset();
     limit.Guarded([&] { RemoveFile(path); });
     return DownloadOutcome::kTooLarge;
   }

@@ -33,9 +33,7 @@ std::int32_t WideLength(std::string_view text) {
 std::string_view LeftWholeCharacters(std::string_view text, size_t maxBytes) {
   size_t end = 0;
   while (end < text.size()) {
-    const bool twoBytes =
-        IsGbkLeadByte(static_cast<unsigned char>(text[end])) && end + 1 < text.size();
-    const size_t next = end + (twoBytes ? 2 : 1);
+    const size_t next = end + GbkCharacterLength(text, end);
     if (next > maxBytes) break;
     end = next;
   }

@@ -4,9 +4,8 @@
 
 namespace {
 
-// A lead byte starts a two-byte character when a byte follows it.
 bool StartsTwoByteCharacter(std::string_view text, size_t at) {
-  return IsGbkLeadByte(static_cast<unsigned char>(text[at])) && at + 1 < text.size();
+  return GbkCharacterLength(text, at) == 2;
 }
 
 unsigned char FoldAsciiLetter(unsigned char byte) {
@@ -89,4 +88,19 @@ std::string_view TrimBlanks(std::string_view text) {
   while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
   while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
   return text;
+}
+
+bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
+  return text.size() >= prefix.size() && MatchesAt(text, 0, prefix, true);
+}
+
+Text LowerAscii(std::string_view text) {
+  Text lower(text);
+  for (std::size_t at = 0; at < lower.size();) {
+    const std::size_t length = GbkCharacterLength(lower, at);
+    if (length == 1)
+      lower[at] = static_cast<char>(FoldAsciiLetter(static_cast<unsigned char>(lower[at])));
+    at += length;
+  }
+  return lower;
 }

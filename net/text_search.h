@@ -44,3 +44,11 @@ Text TextBefore(std::string_view text, std::string_view marker);
 
 // The text without the spaces and tabs at either end.
 std::string_view TrimBlanks(std::string_view text);
+
+// Whether `text` begins with `prefix`, compared as FindText compares:
+// ASCII letters without regard to case, two-byte characters exactly.
+bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix);
+
+// The text with its ASCII capitals lower-cased; the bytes of two-byte
+// characters stay as they are (a trail byte may look like a capital).
+Text LowerAscii(std::string_view text);

@@ -4,6 +4,7 @@
 // Blocking network calls are given timeouts that end by the deadline, and
 // the transfer checks the limit between them, so it ends on its own and
 // never has to be killed.
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -73,13 +74,16 @@ class TransferLimit {
   // Whether a body of `bytes` bytes is within the size limit.
   bool Allows(std::int64_t bytes) const { return maxBytes_ < 0 || bytes <= maxBytes_; }
 
-  // Milliseconds one blocking call may take: `capMs`, or less when the
-  // deadline is nearer; at least 1, since 0 means "no timeout" to the
-  // platform.
-  std::uint32_t OperationTimeoutMs(std::uint32_t capMs) const {
+  // Milliseconds each wait of a blocking call may take: `capMs`, or less
+  // when the deadline is nearer. A call that waits `waits` times one after
+  // another (to resolve, connect and send, say) gives each its share of
+  // the time left, so that together they end by the deadline. At least 1,
+  // since 0 means "no timeout" to the platform.
+  std::uint32_t OperationTimeoutMs(std::uint32_t capMs, int waits = 1) const {
     if (!HasDeadline()) return capMs;
     const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - Clock::now()).count();
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - Clock::now()).count() /
+        std::max(waits, 1);
     if (left < 1) return 1;
     return left < capMs ? static_cast<std::uint32_t>(left) : capMs;
   }

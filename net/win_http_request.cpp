@@ -53,18 +53,27 @@ std::optional<WinHttpAddress> QueryRequestAddress(HINTERNET request) {
 }
 
 bool SetWinHttpTimeouts(HINTERNET handle, std::uint32_t ms) {
-  return SetWinHttpTimeouts(handle, ms, ms);
+  return SetWinHttpTimeouts(handle, WinHttpTimeouts{ms, ms, ms, ms});
 }
 
-bool SetWinHttpTimeouts(HINTERNET handle, std::uint32_t connectMs, std::uint32_t receiveMs) {
+bool SetWinHttpTimeouts(HINTERNET handle, const WinHttpTimeouts& timeouts) {
   if (handle == nullptr) return false;
-  const int connect = static_cast<int>(std::min<std::uint32_t>(connectMs, 0x7FFFFFFF));
-  const int receive = static_cast<int>(std::min<std::uint32_t>(receiveMs, 0x7FFFFFFF));
+  const auto asInt = [](std::uint32_t ms) {
+    return static_cast<int>(std::min<std::uint32_t>(ms, 0x7FFFFFFF));
+  };
   // The wait for the response headers has a timeout of its own, 90 s or
   // none unless it is set as well.
-  DWORD headers = static_cast<DWORD>(receive);
+  DWORD headers = static_cast<DWORD>(asInt(timeouts.receive));
   WinHttpSetOption(handle, WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, &headers, sizeof headers);
-  return WinHttpSetTimeouts(handle, connect, connect, receive, receive) != FALSE;
+  return WinHttpSetTimeouts(handle, asInt(timeouts.resolve), asInt(timeouts.connect),
+                            asInt(timeouts.send), asInt(timeouts.receive)) != FALSE;
+}
+
+WinHttpTimeouts StepTimeouts(const TransferLimit& limit, std::uint32_t connectCapMs,
+                             std::uint32_t receiveCapMs, int waitsBeforeAnswer) {
+  const std::uint32_t connect = limit.OperationTimeoutMs(connectCapMs, waitsBeforeAnswer);
+  return {connect, connect, limit.OperationTimeoutMs(receiveCapMs, waitsBeforeAnswer),
+          limit.OperationTimeoutMs(receiveCapMs)};
 }
 
 std::optional<Text> QueryRawHeaders(HINTERNET request) {

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "net/text_types.h"
+#include "net/transfer_limit.h"
 
 struct WinHttpAddress {
   std::wstring host;
@@ -27,12 +28,30 @@ std::optional<WinHttpAddress> CrackAddress(std::wstring_view address);
 // platform cannot tell.
 std::optional<WinHttpAddress> QueryRequestAddress(HINTERNET request);
 
+// Milliseconds each wait of a request may take.
+struct WinHttpTimeouts {
+  std::uint32_t resolve = 0;
+  std::uint32_t connect = 0;
+  std::uint32_t send = 0;
+  // Each receive, and the wait for the response headers.
+  std::uint32_t receive = 0;
+};
+
 // Sets the resolve, connect, send and receive timeouts of a session or
 // request handle, and the wait for the response headers.
+bool SetWinHttpTimeouts(HINTERNET handle, const WinHttpTimeouts& timeouts);
+// The same, all of them `ms`.
 bool SetWinHttpTimeouts(HINTERNET handle, std::uint32_t ms);
-// The same with resolve and connect apart from send, receive and the wait
-// for the response headers.
-bool SetWinHttpTimeouts(HINTERNET handle, std::uint32_t connectMs, std::uint32_t receiveMs);
+
+// The timeouts of the next blocking call within `limit`, each wait at most
+// its cap (resolving and connecting `connectCapMs`, sending and receiving
+// `receiveCapMs`). The `waitsBeforeAnswer` waits the call makes one after
+// another before it waits for the answer (resolve, connect and send, for
+// sending a request) share the time left, so that together they end by the
+// deadline; the wait for the answer may take all of it, since Wine takes
+// the receive timeout when the request is sent and a later one is lost.
+WinHttpTimeouts StepTimeouts(const TransferLimit& limit, std::uint32_t connectCapMs,
+                             std::uint32_t receiveCapMs, int waitsBeforeAnswer);
 
 // The raw response headers (CR LF line breaks) as GBK text; nothing when
 // they cannot be read.

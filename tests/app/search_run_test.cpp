@@ -365,9 +365,8 @@ class ServiceHold {
 };
 
 // The program ends while the answer is still arriving: nothing more is shown
-// and no answer file stays behind, also when the worker, given up, is still
-// held in a read that outlasts the program (the file goes once it lets go,
-// at the latest when the process ends).
+// and the answer file is gone at once, though the download's worker still
+// runs, also when it is held in a read that outlasts the program.
 TEST(SearchRunAbandoned, TheAnswerFileGoesWhenTheProgramEnds) {
   const struct {
     const char* name;
@@ -380,15 +379,14 @@ TEST(SearchRunAbandoned, TheAnswerFileGoesWhenTheProgramEnds) {
   for (const auto& c : cases) {
     std::optional<ServiceHold> hold;
     if (c.held) hold.emplace("search");
-    // The worker of an abandoned download may go on using its session.
-    auto* jar = new CookieJar;
-    auto* session = new HttpSession(*jar);
+    CookieJar jar;
+    HttpSession session(jar);
     IconLoader icons;
     RecordingDisplay display;
     display.keyword = c.keyword;
     Text answerFile;
     {
-      SearchRun run(*session, icons);
+      SearchRun run(session, icons);
       run.SetDisplay(&display);
       watchedRun = &run;
       const UINT_PTR timer = SetTimer(nullptr, 0, 10, &QuitOnceTheAnswerArrives);
@@ -400,11 +398,8 @@ TEST(SearchRunAbandoned, TheAnswerFileGoesWhenTheProgramEnds) {
       EXPECT_FALSE(display.timerRunning) << c.name;
       EXPECT_EQ(display.calls.back(), "busy") << c.name << ": nothing is shown after the quit";
       answerFile = run.AnswerFolder() + run.AnswerFileName();
+      EXPECT_EQ(FileSize(answerFile), -1) << c.name << ": " << answerFile << " stays";
     }
-    // What ends the process ends the worker's read: here the rest arrives.
-    if (hold) hold->Release();
-    EXPECT_TRUE(WaitFor([&] { return FileSize(answerFile) == -1; }, 10s))
-        << c.name << ": " << answerFile << " stays";
   }
 }
 

@@ -250,6 +250,38 @@ TEST_F(AnswerFile, RowsComeFromTheFirstTwoHundredAppsOfALongerAnswer) {
   EXPECT_EQ(answer.rows.back().name, "app199");
 }
 
+// A value longer than a row keeps is cut to kMostValueBytes, never inside a
+// character.
+struct LongValueCase {
+  const char* name;
+  Text value;  // GBK
+  Text kept;
+};
+
+std::vector<LongValueCase> LongValueCases() {
+  Text chinese;
+  for (int i = 0; i < 2000; ++i) chinese += "中";
+  return {
+      {"ascii", Text(5000, 'n'), Text(kMostValueBytes, 'n')},
+      {"exactly the most", Text(kMostValueBytes, 'n'), Text(kMostValueBytes, 'n')},
+      {"two-byte characters", chinese, chinese.substr(0, kMostValueBytes)},
+      // Shifted by one byte, the last whole character ends a byte earlier.
+      {"two-byte characters after one byte", "a" + chinese, "a" + chinese.substr(0, 1022)},
+      {"a megabyte", Text(1 << 20, 'm'), Text(kMostValueBytes, 'm')},
+  };
+}
+
+TEST_F(AnswerFile, LongValuesAreCutBetweenCharacters) {
+  for (const LongValueCase& c : LongValueCases()) {
+    Write(Utf8(R"({"results":[{"trackName":")" + c.value + R"(","version":")" + c.value +
+               R"(","formattedPrice":"免费"}]})"));
+    const SearchAnswer answer = ReadSearchAnswer(path_, false);
+    ASSERT_EQ(answer.rows.size(), 1u) << c.name;
+    EXPECT_EQ(answer.rows[0].name, c.kept) << c.name;
+    EXPECT_EQ(answer.rows[0].version, c.kept) << c.name;
+  }
+}
+
 TEST_F(AnswerFile, AMissingFileIsAnEmptyAnswer) {
   const SearchAnswer answer = ReadSearchAnswer(path_, false);
   EXPECT_FALSE(answer.succeeded);
@@ -321,6 +353,31 @@ TEST(ReadHistoryAnswer, GivesOneRowPerVersion) {
   EXPECT_EQ(rows[1].identifier, "810001000");
   EXPECT_EQ(rows[2].rowNumber, "3");
   EXPECT_EQ(rows[2].version, "");
+}
+
+TEST(ReadHistoryAnswer, LongValuesAreCutBetweenCharacters) {
+  for (const LongValueCase& c : LongValueCases()) {
+    const HistoryAnswer answer =
+        ReadHistoryAnswer(AsBytes(Utf8(R"({"versions":[{"bundle_version":")" + c.value +
+                                       R"(","external_identifier":")" + c.value + R"("}]})")));
+    ASSERT_EQ(answer.versions.size(), 1u) << c.name;
+    EXPECT_EQ(answer.versions[0].version, c.kept) << c.name;
+    EXPECT_EQ(answer.versions[0].identifier, c.kept) << c.name;
+  }
+}
+
+TEST(ReadHistoryAnswer, RowsComeFromTheFirstVersionsAnAnswerMayList) {
+  std::string body = R"({"versions":[)";
+  for (int version = 0; version < kMostHistoryVersions + 1000; ++version) {
+    body += std::string(version > 0 ? "," : "") + R"({"bundle_version":")" +
+            std::to_string(version) + R"(","external_identifier":1})";
+  }
+  body += "]}";
+  const HistoryAnswer answer = ReadHistoryAnswer(AsBytes(body));
+  EXPECT_TRUE(answer.readable);
+  ASSERT_EQ(answer.versions.size(), static_cast<std::size_t>(kMostHistoryVersions));
+  EXPECT_EQ(answer.versions.back().rowNumber, std::to_string(kMostHistoryVersions));
+  EXPECT_EQ(answer.versions.back().version, std::to_string(kMostHistoryVersions - 1));
 }
 
 TEST(ReadHistoryAnswer, AnswersWithoutAVersionsArrayAreUnreadableAnEmptyOneIsNot) {

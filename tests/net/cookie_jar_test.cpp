@@ -10,13 +10,15 @@
 
 namespace {
 
-TEST(CookieTable, SetReplacesAnExistingValueAndKeepsEntryOrder) {
+TEST(CookieTable, SetReplacesAnExistingValueAndMakesItTheNewest) {
   CookieTable table;
   EXPECT_TRUE(table.Set("host", "a", "1"));
   EXPECT_TRUE(table.Set("host", "b", "2"));
   EXPECT_TRUE(table.Set("host", "a", "3"));
   EXPECT_EQ(table.Get("host", "a"), "3");
-  EXPECT_EQ(table.KeyNames("host"), (std::vector<Text>{"a", "b"}));
+  EXPECT_EQ(table.EntryCount("host"), 2u);
+  EXPECT_EQ(table.KeyNames("host"), (std::vector<Text>{"b", "a"}));
+  EXPECT_EQ(table.OldestKey("host"), "b");
 }
 
 TEST(CookieTable, EmptyNamesAreNotStored) {
@@ -37,15 +39,22 @@ TEST(CookieTable, NamesCompareCaseSensitively) {
   EXPECT_EQ(table.Sections(), (std::vector<Text>{"Host", "host"}));
 }
 
-TEST(CookieTable, DeleteKeepsTheSectionName) {
+TEST(CookieTable, ASectionWithoutEntriesIsForgotten) {
   CookieTable table;
-  table.Set("host", "a", "1");
-  EXPECT_TRUE(table.Delete("host", "a"));
-  EXPECT_TRUE(table.Delete("host", "missing"));
-  EXPECT_TRUE(table.KeyNames("host").empty());
-  EXPECT_EQ(table.Sections(), (std::vector<Text>{"host"}));
-  table.Set("host", "b", "2");
-  EXPECT_EQ(table.Sections(), (std::vector<Text>{"host"}));
+  table.Set("one", "a", "1");
+  table.Set("two", "a", "1");
+  table.Set("two", "b", "2");
+  EXPECT_TRUE(table.Delete("two", "a"));
+  EXPECT_EQ(table.Sections(), (std::vector<Text>{"one", "two"}));
+  EXPECT_TRUE(table.Delete("one", "a"));
+  EXPECT_TRUE(table.Delete("one", "missing"));
+  EXPECT_TRUE(table.KeyNames("one").empty());
+  EXPECT_EQ(table.Sections(), (std::vector<Text>{"two"}));
+  EXPECT_TRUE(table.Delete("two", "b"));
+  EXPECT_TRUE(table.Sections().empty());
+  EXPECT_FALSE(table.OldestEntry());
+  table.Set("one", "c", "3");
+  EXPECT_EQ(table.Sections(), (std::vector<Text>{"one"}));
 }
 
 TEST(CookieTable, CountsEntriesAndKnowsTheOldest) {
@@ -55,15 +64,18 @@ TEST(CookieTable, CountsEntriesAndKnowsTheOldest) {
   table.Set("b.com", "x", "1");
   table.Set("a.com", "y", "2");
   table.Set("b.com", "z", "3");
-  table.Set("b.com", "x", "4");  // a new value keeps the entry's age
+  EXPECT_EQ(table.OldestEntry(), (std::pair<Text, Text>{"b.com", "x"}));
+  table.Set("b.com", "x", "4");  // a new value makes the entry new
   EXPECT_EQ(table.EntryCount(), 3u);
   EXPECT_EQ(table.EntryCount("b.com"), 2u);
   EXPECT_EQ(table.EntryCount("c.com"), 0u);
-  EXPECT_EQ(table.OldestEntry(), (std::pair<Text, Text>{"b.com", "x"}));
-  EXPECT_EQ(table.OldestKey("a.com"), "y");
-  table.Delete("b.com", "x");
-  EXPECT_EQ(table.EntryCount(), 2u);
   EXPECT_EQ(table.OldestEntry(), (std::pair<Text, Text>{"a.com", "y"}));
+  EXPECT_EQ(table.OldestKey("a.com"), "y");
+  EXPECT_EQ(table.OldestKey("b.com"), "z");
+  EXPECT_EQ(table.TextBytes("b.com"), 4u);
+  table.Delete("a.com", "y");
+  EXPECT_EQ(table.EntryCount(), 2u);
+  EXPECT_EQ(table.OldestEntry(), (std::pair<Text, Text>{"b.com", "z"}));
 }
 
 struct StoreCase {
@@ -164,6 +176,41 @@ TEST(CookieJar, AHostKeepsItsNewestFiftyCookies) {
   }
   const auto reading = LeastTime([&] { CookieJar().StoreFromHeaders("h", plain); });
   EXPECT_LT(storing.count(), 20 * reading.count() + 0.05);
+}
+
+TEST(CookieJar, ACookieSetAgainOutlivesOlderOnes) {
+  CookieJar jar;
+  jar.StoreFromHeaders("h", SetCookieLines(50));
+  jar.StoreFromHeaders("h", "Set-Cookie: c0=again\r\nSet-Cookie: new=1\r\n");
+  EXPECT_EQ(jar.Table().EntryCount("h"), kMostCookiesPerHost);
+  EXPECT_EQ(jar.Table().Get("h", "c0"), "again");
+  EXPECT_EQ(jar.Table().Get("h", "c1"), "") << "the cookie set least recently goes";
+  EXPECT_EQ(jar.Table().Get("h", "new"), "1");
+}
+
+TEST(CookieJar, AHostsCookieLineKeepsWithinItsLimit) {
+  const Text value(2000, 'v');
+  CookieJar jar;
+  jar.StoreFromHeaders("h", SetCookieLines(50, value));
+  jar.StoreFromHeaders("other", "Set-Cookie: o=1\r\n");
+  const Text line = jar.GetCookies("h");
+  EXPECT_LE(line.size(), kMostCookieLineBytes);
+  // Four cookies of about 2 KB fit; the newest ones are kept.
+  EXPECT_EQ(line, "c46=" + value + "; c47=" + value + "; c48=" + value + "; c49=" + value);
+  EXPECT_EQ(jar.GetCookies("other"), "o=1");
+  // The longest cookie there may be takes the place of as many old ones as
+  // it needs.
+  const Text longest(kMostCookieBytes - 1, 'w');
+  jar.StoreFromHeaders("h", "Set-Cookie: a=" + longest + "\r\nSet-Cookie: b=1\r\n");
+  EXPECT_EQ(jar.GetCookies("h"), "c48=" + value + "; c49=" + value + "; a=" + longest + "; b=1");
+}
+
+TEST(CookieJar, AHostWhoseCookiesAreAllDeletedIsForgotten) {
+  CookieJar jar;
+  jar.StoreFromHeaders("h", "Set-Cookie: a=1\r\nSet-Cookie: b=2\r\n");
+  jar.StoreFromHeaders("h", "Set-Cookie: a=deleted\r\nSet-Cookie: b=\r\n");
+  EXPECT_TRUE(jar.Table().Sections().empty());
+  EXPECT_EQ(jar.GetCookies("h"), "");
 }
 
 TEST(CookieJar, CookiesLongerThan4096BytesAreIgnored) {

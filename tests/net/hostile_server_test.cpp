@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <random>
 #include <thread>
@@ -148,6 +150,28 @@ TEST(HttpSession, ReadResponseTextStopsAtItsLimits) {
   EXPECT_EQ(session.ReadResponseText(TransferLimit::For(kLimit, 5)), "whole");
 }
 
+// Answers still trickling their headers to a client.
+int Trickling() {
+  const Bytes count = HttpGet(Address("/trickling"));
+  return std::atoi(Text(count.begin(), count.end()).c_str());
+}
+
+// A GET given up at its deadline ends its exchange soon after, though
+// headers that trickle in hold a blocked call past every timeout (under
+// Wine): given-up helpers do not pile up, however many GETs a hostile
+// server holds.
+TEST(HttpGet, AGetGivenUpEndsItsExchange) {
+  const int before = Trickling();
+  HttpGetLimits limits;
+  limits.timeLimit = kLimit;
+  for (int get = 0; get < 3; ++get) {
+    EXPECT_TRUE(HttpGet(Address("/trickleheaders?delay=200"), limits).empty());
+  }
+  const auto giveUp = Clock::now() + 10 * kSlack;
+  while (Trickling() > before && Clock::now() < giveUp) Sleep(50);
+  EXPECT_EQ(Trickling(), before);
+}
+
 TEST(HttpGet, AnEndlessBodyEndsAtTheSizeLimit) {
   HttpGetLimits limits;
   limits.maxBytes = 100'000;
@@ -189,17 +213,29 @@ TEST_F(DownloadLimits, TheTaskRefusesAnAnswerLargerThanAnAnswerMayBe) {
   EXPECT_EQ(FileSize(FilePath()), -1);
 }
 
-TEST_F(DownloadLimits, AServerIgnoringTheRangeIsAskedOnce) {
-  CookieJar jar;
-  HttpSession session(jar);
-  WriteFile(Bytes(300, 'x'));
-  EXPECT_EQ(RunDownload(session, Address("/file/ignored?size=1000&range=ignore&case=dl-once"),
-                        Folder(), "answer.tmp", 16, {}, {}, TransferLimit()),
-            DownloadOutcome::kComplete);
-  EXPECT_EQ(ReadWholeFile(FilePath()), PatternBytes(0, 1000));
-  const auto requests = RequestsContaining("case=dl-once");
-  ASSERT_EQ(requests.size(), 1u);
-  EXPECT_EQ(requests[0].Header("Range"), "bytes=300-");
+// A server that sends the whole body for a range request, with a 200 or
+// as a 206 from the first byte: that one answer rewrites the file.
+TEST_F(DownloadLimits, AServerSendingTheWholeBodyForARangeIsAskedOnce) {
+  const struct {
+    const char* name;
+    std::size_t existing;
+    const char* mode;  // "wrongstart" answers 100 bytes before the range
+  } cases[] = {{"ignored", 300, "ignore"}, {"from-zero", 50, "wrongstart"}};
+  for (const auto& c : cases) {
+    CookieJar jar;
+    HttpSession session(jar);
+    WriteFile(Bytes(c.existing, 'x'));
+    const Text marker = "case=dl-once-" + Text(c.name);
+    EXPECT_EQ(
+        RunDownload(session, Address("/file/whole?size=1000&range=" + Text(c.mode) + "&" + marker),
+                    Folder(), "answer.tmp", 16, {}, {}, TransferLimit()),
+        DownloadOutcome::kComplete)
+        << c.name;
+    EXPECT_EQ(ReadWholeFile(FilePath()), PatternBytes(0, 1000)) << c.name;
+    const auto requests = RequestsContaining(marker);
+    ASSERT_EQ(requests.size(), 1u) << c.name;
+    EXPECT_EQ(requests[0].Header("Range"), "bytes=" + std::to_string(c.existing) + "-") << c.name;
+  }
 }
 
 TEST_F(DownloadLimits, TheCallerTakesBackTheExchangeAndItsCookies) {
@@ -229,7 +265,8 @@ void CALLBACK PostQuit(HWND, UINT, UINT_PTR timer, DWORD) {
 // and whatever the progress callback holds are destroyed at once, and the
 // worker, left alone, touches none of them and ends by its deadline.
 TEST_F(DownloadLimits, AnAbandonedDownloadOutlivesNothingItWasGiven) {
-  for (const char* resource : {"/hang", "/slow?size=100000&piece=1&delay=20"}) {
+  for (const char* resource :
+       {"/hang", "/slow?size=100000&piece=1&delay=20", "/trickleheaders?delay=200"}) {
     auto jar = std::make_unique<CookieJar>();
     auto session = std::make_unique<HttpSession>(*jar);
     auto held = std::make_shared<int>(0);
@@ -264,6 +301,35 @@ TEST_F(DownloadLimits, AnAbandonedDownloadOutlivesNothingItWasGiven) {
   }
 }
 
+// A download given up while its worker is still writing leaves the file to
+// whoever gave it up: it can be deleted at once, and the next download of
+// that name is not disturbed by the worker that goes on to its deadline.
+TEST_F(DownloadLimits, AGivenUpDownloadLeavesItsFileToTheNext) {
+  CookieJar jar;
+  HttpSession session(jar);
+  auto held = std::make_shared<int>(0);
+  const std::weak_ptr<int> watch = held;
+  SetTimer(nullptr, 0, 300, PostQuit);
+  const milliseconds timeLimit{3000};
+  const auto start = Clock::now();
+  EXPECT_EQ(DownloadTask(
+                session, Address("/slow?size=100000&piece=1&delay=20"), Folder(), "answer.tmp", 16,
+                [held](std::int64_t, std::int64_t, std::int64_t) {}, {}, timeLimit),
+            DownloadOutcome::kAbandoned);
+  MSG quit{};
+  EXPECT_TRUE(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+  held.reset();
+  ASSERT_GE(FileSize(FilePath()), 0) << "the answer had begun to arrive";
+  EXPECT_TRUE(RemoveFile(FilePath()));
+  EXPECT_EQ(FileSize(FilePath()), -1);
+
+  EXPECT_EQ(DownloadTask(session, Address("/file/next?size=1000"), Folder(), "answer.tmp"),
+            DownloadOutcome::kComplete);
+  while (!watch.expired() && Clock::now() - start < timeLimit + 2 * kSlack) Sleep(20);
+  EXPECT_TRUE(watch.expired()) << "the first worker has ended";
+  EXPECT_EQ(ReadWholeFile(FilePath()), PatternBytes(0, 1000));
+}
+
 TEST(HttpSession, ProxyCredentialsThatCannotBeSetFailTheOpen) {
   CookieJar jar;
   HttpSession session(jar);
@@ -273,6 +339,33 @@ TEST(HttpSession, ProxyCredentialsThatCannotBeSetFailTheOpen) {
   EXPECT_FALSE(session.Send());
   EXPECT_TRUE(RequestsContaining("case=viaproxy-user").empty());
   EXPECT_FALSE(session.SetCredentials("a:b", "c"));
+}
+
+// A user name holding ":" cannot be sent as Basic credentials.
+TEST(HttpSession, SettingsThatCannotBeMadeFailTheOpen) {
+  const struct {
+    const char* name;
+    std::function<bool(HttpSession&, const Text&)> open;
+  } cases[] = {
+      {"credentials",
+       [](HttpSession& session, const Text& address) {
+         return session.Open(address, "GET", 5000, "user:name", "secret");
+       }},
+      {"credentials through a proxy",
+       [](HttpSession& session, const Text& address) {
+         return session.OpenViaProxy(address, "GET", fake_service::HostAndPort(), "proxyuser",
+                                     "pr0xy", 5000, "user:name", "secret");
+       }},
+  };
+  for (const auto& c : cases) {
+    CookieJar jar;
+    HttpSession session(jar);
+    const Text marker = "case=settings-" + std::to_string(&c - cases);
+    EXPECT_FALSE(c.open(session, Address("/echo?" + marker))) << c.name;
+    EXPECT_TRUE(session.IsClosed()) << c.name;
+    EXPECT_FALSE(session.Send()) << c.name;
+    EXPECT_TRUE(RequestsContaining(marker).empty()) << c.name;
+  }
 }
 
 TEST(HttpSession, ARequestThroughAProxyGetsItsSettings) {
@@ -287,6 +380,28 @@ TEST(HttpSession, ARequestThroughAProxyGetsItsSettings) {
   ASSERT_TRUE(session.Send());
   EXPECT_EQ(session.GetStatusCode(), 302u);  // not followed
   EXPECT_TRUE(RequestsContaining("case=viaproxy-target").empty());
+}
+
+// WinHTTP gives the value of a closed handle to the next handle it makes:
+// a cancelled session that still held closed values would reach into the
+// exchange that got them.
+TEST(HttpSession, ACancelledSessionNeverReachesAnotherExchange) {
+  CookieJar jar;
+  HttpSession cancelled(jar);
+  ASSERT_TRUE(cancelled.Open(Address("/echo?case=cancelled-own"), "GET"));
+  std::thread([&] { cancelled.Cancel(); }).join();
+  HttpSession other(jar);
+  ASSERT_TRUE(other.Open(Address("/echo?case=cancel-other"), "GET"));
+  cancelled.SetHeader("X-Stray", "1");
+  cancelled.AddHeaders("X-Stray-Block:1");
+  cancelled.SetOption(WINHTTP_OPTION_DISABLE_FEATURE, WINHTTP_DISABLE_REDIRECTS);
+  EXPECT_FALSE(cancelled.Send());
+  ASSERT_TRUE(other.Send());
+  const auto requests = RequestsContaining("case=cancel-other");
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_FALSE(requests[0].HasHeader("X-Stray"));
+  EXPECT_FALSE(requests[0].HasHeader("X-Stray-Block"));
+  EXPECT_TRUE(RequestsContaining("case=cancelled-own").empty());
 }
 
 TEST(HttpSession, CancelFromAnotherThreadClosesTheExchange) {

@@ -62,11 +62,47 @@ TEST(LeftWholeCharacters, NeverSplitsATwoByteCharacter) {
       {"a\xD6\xD0", 3, "a\xD6\xD0"},
       {"\xD6\xD0\xD6\xD0", 3, "\xD6\xD0"},
       {"ab\xD6", 5, "ab\xD6"},  // a lone lead byte at the end counts as one
+      {"\xD6"
+       "0",
+       1, "\xD6"},  // so does one before a byte that is no trail byte
       {"", 40, ""},
   };
   for (const LeftCase& c : cases) {
     EXPECT_EQ(LeftWholeCharacters(c.text, c.maxBytes), c.expected) << c.text;
   }
+}
+
+TEST(GbkCharacterLength, ALeadByteTakesOnlyATrailByteWithIt) {
+  const struct {
+    const char* name;
+    std::string_view text;
+    std::size_t at;
+    std::size_t length;
+  } cases[] = {
+      {"ascii", "a", 0, 1},
+      {"two-byte character", "\xD6\xD0", 0, 2},
+      {"lowest lead and trail", "\x81\x40", 0, 2},
+      {"highest lead and trail", "\xFE\xFE", 0, 2},
+      {"a trail byte that looks like a backslash", "\xDF\x5C", 0, 2},
+      {"a trail byte that looks like a letter",
+       "\xD6"
+       "a",
+       0, 2},
+      {"0x80 leads nothing", "\x80\x40", 0, 1},
+      {"0xFF leads nothing", "\xFF\x40", 0, 1},
+      {"0x7F is no trail byte", "\x81\x7F", 0, 1},
+      {"0xFF is no trail byte", "\x81\xFF", 0, 1},
+      {"a digit is no trail byte",
+       "\x81"
+       "0",
+       0, 1},
+      {"a quote is no trail byte", "\x81\"", 0, 1},
+      {"a line break is no trail byte", "\x81\r\n", 0, 1},
+      {"a lead byte at the end", "a\x81", 1, 1},
+      {"at the end", "ab", 2, 0},
+      {"past the end", "ab", 5, 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(GbkCharacterLength(c.text, c.at), c.length) << c.name;
 }
 
 TEST(LeftWholeCharacters, FortyBytesOfThirtyChineseCharactersKeepTwenty) {

@@ -47,6 +47,8 @@ TEST(FindText, Table) {
        "\x81"
        "a",
        "a", 1, -1},
+      // A stray lead byte never hides the line break after it.
+      {"a lead byte before a line break stands alone", "\x81\r\n", "\r\n", 1, 2},
   };
   for (const FindCase& c : cases) {
     EXPECT_EQ(FindText(c.text, c.pattern, c.start), c.expected) << c.label;
@@ -114,6 +116,45 @@ TEST(TrimBlanks, RemovesSpacesAndTabsAtBothEnds) {
   EXPECT_EQ(TrimBlanks(" \t a b\t "), "a b");
   EXPECT_EQ(TrimBlanks("\r\nx\r\n"), "\r\nx\r\n");
   EXPECT_EQ(TrimBlanks(" \t "), "");
+}
+
+TEST(StartsWithIgnoringCase, FoldsAsciiLettersOnly) {
+  const struct {
+    std::string_view text;
+    std::string_view prefix;
+    bool starts;
+  } cases[] = {
+      {"HTTPS://x", "https://", true},
+      {"https://x", "HTTPS://", true},
+      {"http", "https", false},
+      {"abc", "", true},
+      {"", "", true},
+      {"\xD6\xD0x", "\xD6\xD0", true},
+      // Trail bytes that are letters are not folded: D6 41 is another
+      // character than D6 61.
+      {"\xD6"
+       "a",
+       "\xD6"
+       "A",
+       false},
+      {"\xC4", "\xE4", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(StartsWithIgnoringCase(c.text, c.prefix), c.starts) << c.text << " / " << c.prefix;
+  }
+}
+
+TEST(LowerAscii, LowersCapitalsButNotTrailBytes) {
+  EXPECT_EQ(LowerAscii("UTF-8 Charset"), "utf-8 charset");
+  EXPECT_EQ(LowerAscii("\xD6"
+                       "A"
+                       "B"),
+            "\xD6"
+            "A"
+            "b");
+  // After a lead byte that takes no trail byte, a capital is a capital.
+  EXPECT_EQ(LowerAscii("\x81\"A"), "\x81\"a");
+  EXPECT_EQ(LowerAscii(""), "");
 }
 
 TEST(TextAfterAndBefore, CutAtTheFirstMarker) {

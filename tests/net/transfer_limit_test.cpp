@@ -33,6 +33,24 @@ TEST(TransferLimit, AFarDeadlineIsCappedAndANearOneShortensTheCall) {
   EXPECT_GT(timeout, 0u);
 }
 
+// A call that resolves, connects and sends waits three times in a row: the
+// three together must end by the deadline, not each of them.
+TEST(TransferLimit, WaitsOfOneCallShareTheTimeLeft) {
+  const TransferLimit near(Clock::now() + seconds(30));
+  const struct {
+    int waits;
+    std::uint32_t most;
+  } cases[] = {{1, 30000}, {3, 10000}, {4, 7500}, {0, 30000}};
+  for (const auto& c : cases) {
+    const std::uint32_t each = near.OperationTimeoutMs(60000, c.waits);
+    EXPECT_LE(each, c.most) << c.waits;
+    EXPECT_GT(each, c.most - 1000) << c.waits;
+  }
+  // A far deadline leaves every wait its cap.
+  EXPECT_EQ(TransferLimit(Clock::now() + hours(1)).OperationTimeoutMs(60000, 4), 60000u);
+  EXPECT_EQ(TransferLimit().OperationTimeoutMs(60000, 4), 60000u);
+}
+
 TEST(TransferLimit, APassedDeadlineStillGivesOneMillisecondNeverZero) {
   // Zero would mean "no timeout at all" to the platform.
   for (const Clock::time_point deadline :

@@ -278,7 +278,7 @@ int Ex_Edit::ColumnFromPoint(float x, float y, int& line) {
 void Ex_Edit::SelectWordAtCaret() {
   const ::Text bytes = buffer_.LineText(caretLine_);
   std::vector<bool> word;  // per column: an ASCII letter or digit
-  for (std::size_t at = 0; at < bytes.size(); at += CharacterSize(bytes, at)) {
+  for (std::size_t at = 0; at < bytes.size(); at += GbkCharacterLength(bytes, at)) {
     const auto byte = static_cast<unsigned char>(bytes[at]);
     word.push_back(byte < 0x80 && std::isalnum(byte));
   }

@@ -3,17 +3,14 @@
 // its drawing, its clipboard and its input method need. Platform-free: the
 // conversions go through the code-page seam.
 //
-// A character is one byte, or two when the first is a GBK lead byte
-// (0x81–0xFE) and another byte follows it; 0x80 and 0xFF stand alone, and a
-// lead byte at the very end counts as one character. Columns count these
-// characters from 0.
+// A character is what GbkCharacterLength takes: one byte, or two when a
+// GBK lead byte is followed by a trail byte. Columns count these characters
+// from 0.
 #include <cstddef>
 #include <string_view>
 
 #include "net/text_types.h"
 
-// Bytes taken by the character that starts at `at` (1 or 2; 0 at the end).
-std::size_t CharacterSize(std::string_view text, std::size_t at);
 std::size_t CharacterCount(std::string_view text);
 // Byte offset of `column`; a column beyond the last gives the text's size.
 std::size_t ColumnOffset(std::string_view text, std::size_t column);

@@ -78,7 +78,10 @@ Routes (query values are percent-encoded UTF-8):
       connection closed unanswered.
   /trickleheaders?delay=MS
       A status line, then a header line that never ends: one byte every MS
-      milliseconds.
+      milliseconds, until the client has gone.
+  /trickling
+      200 whose body is the number of /trickleheaders answers still
+      trickling (their clients have not gone yet), in decimal.
   /redirectloop/<n>?delay=MS
       After MS milliseconds a 302 to /redirectloop/<n+1> with the same query.
   /endless?piece=K
@@ -249,6 +252,7 @@ class Handler(socketserver.StreamRequestHandler):
                 return
 
     def trickle_headers(self, delay):
+        self.server.count_trickle(1)
         try:
             self.wfile.write(b"HTTP/1.1 200 OK\r\nX-Trickle: ")
             while not stopping.wait(delay):
@@ -256,6 +260,8 @@ class Handler(socketserver.StreamRequestHandler):
                 self.wfile.flush()
         except OSError:
             pass
+        finally:
+            self.server.count_trickle(-1)
 
     def endless(self, piece):
         try:
@@ -366,6 +372,8 @@ def route(request, server):
         return file_resource(request)
     if path == "/trickleheaders":
         return "trickle-headers"
+    if path == "/trickling":
+        return Response(200, b"%d" % server.trickling())
     if path.startswith("/redirectloop/"):
         hop = int(path[len("/redirectloop/"):] or 0)
         time.sleep(request.int_param("delay", 0) / 1000.0)
@@ -497,6 +505,8 @@ class Server(socketserver.ThreadingMixIn, socketserver.TCPServer):
         self.holds_lock = threading.Lock()
         # name -> Event, set while the hold is released
         self.holds = {"held": threading.Event()}
+        self.trickles_lock = threading.Lock()
+        self.trickles = 0
 
     def hold_event(self, name):
         with self.holds_lock:
@@ -519,6 +529,14 @@ class Server(socketserver.ThreadingMixIn, socketserver.TCPServer):
         event = self.hold_event(name)
         if not event.is_set():
             event.wait(HOLD_LIMIT)
+
+    def count_trickle(self, change):
+        with self.trickles_lock:
+            self.trickles += change
+
+    def trickling(self):
+        with self.trickles_lock:
+            return self.trickles
 
     def first_time(self, key):
         with self.seen_lock:

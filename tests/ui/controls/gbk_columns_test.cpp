@@ -20,6 +20,10 @@ TEST(GbkColumns, CharactersAreOneOrTwoBytes) {
       {"0x81 and 0xFE lead", "\x81\x40\xFE\xFE", {0, 2, 4}},
       {"a lead byte at the end", "a\x81", {0, 1, 2}},
       {"three lead bytes", "\x81\x81\x81", {0, 2, 3}},
+      {"a lead byte before a byte that is no trail byte",
+       "\x81"
+       "0\x81\x7F",
+       {0, 1, 2, 3, 4}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -33,7 +37,6 @@ TEST(GbkColumns, CharactersAreOneOrTwoBytes) {
   }
   // An offset inside a character counts as after it.
   EXPECT_EQ(ColumnOfOffset("a中b", 2), 2u);
-  EXPECT_EQ(CharacterSize("a", 1), 0u);
 }
 
 TEST(GbkColumns, WideColumnsHaveOneUnitPerCharacter) {
