@@ -40,8 +40,8 @@ SearchRun::~SearchRun() {
 
 bool SearchRun::RemoveAnswerFile() {
   if (pendingAnswerFile_.empty()) return true;
-  // A worker given up may still hold the file open: then it is only marked
-  // for deletion and goes when the worker lets go of it.
+  // A worker given up may be in the middle of a write: then the file is only
+  // marked for deletion and goes when the write lets go of it.
   if (!RemoveFile(pendingAnswerFile_) && FileSize(pendingAnswerFile_) != -1) return false;
   pendingAnswerFile_.clear();
   return true;

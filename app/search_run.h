@@ -48,6 +48,10 @@ class SearchRun {
   void OnAnswerTimer();
   // Reads the answer and fills the result list.
   void ShowSearchResults();
+  // The window closes: a search that waits for its answer timer ends without
+  // reading the answer, whose file is deleted now. (A download or a fill in
+  // progress ends by itself once the window is gone.)
+  void AbandonWaitingAnswer();
   // Fills the result list from an answer file (which is deleted) as
   // ShowSearchResults does, without a download. Nothing unless idle.
   void ShowAnswerFile(std::string_view answerFilePath);

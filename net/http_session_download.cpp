@@ -16,9 +16,11 @@ constexpr std::uint32_t kStatusPartialContent = 206;
 // The file opened for writing at its end (others may read it meanwhile,
 // not write it); INVALID_HANDLE_VALUE when it cannot be.
 KernelHandle OpenForWriting(std::string_view path, DWORD disposition) {
+  // Deletable while open: a caller that gave the transfer up may delete the
+  // file in the middle of a write; it goes when the write lets go of it.
   KernelHandle file(CreateFileW(ToWindowsWide(path, kCodePageGbk).c_str(), GENERIC_WRITE,
-                                FILE_SHARE_READ, nullptr, disposition, FILE_ATTRIBUTE_NORMAL,
-                                nullptr));
+                                FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, disposition,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
   if (file.get() != INVALID_HANDLE_VALUE) SetFilePointer(file.get(), 0, nullptr, FILE_END);
   return file;
 }
