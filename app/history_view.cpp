@@ -39,8 +39,9 @@ void Application::ShowHistoryVersions() {
   if (!answer.readable) c.statusLine.Caption(kHistoryFailedStatus);
   for (const HistoryVersion& version : answer.versions) {
     const int row = c.historyList.AddItem(std::nullopt, version.rowNumber);
-    c.historyList.SetItemText(row, 2, version.version, false);
-    c.historyList.SetItemText(row, 3, version.identifier);
+    c.historyList.SetItemText(row, kHistoryVersionColumn, version.version, false);
+    c.historyList.SetItemText(row, kHistoryIdentifierColumn, version.identifier, false);
+    c.historyList.SetItemText(row, kHistoryDateColumn, version.releaseDate);
     if (!HandlePendingMessages(mainWindow_) || view != historyViews_) return;
   }
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/answer_value.h"
+#include "app/release_date.h"
 #include "json/json_parse_error.h"
 #include "net/file_access.h"
 #include "net/number_text.h"
@@ -47,6 +48,15 @@ bool AllDigits(std::string_view text) {
     if (c < '0' || c > '9') return false;
   }
   return true;
+}
+
+// The date of a history element's "release_date", else of its "created_at".
+Text ReleaseDate(const JsonDocument& document, const Text& element) {
+  for (const char* member : {"release_date", "created_at"}) {
+    Text date = ReleaseDateOf(ValueText(document, element + member));
+    if (!date.empty()) return date;
+  }
+  return {};
 }
 
 }  // namespace
@@ -132,9 +142,9 @@ HistoryAnswer ReadHistoryAnswer(std::span<const std::uint8_t> answer) {
   read.readable = true;
   for (std::int32_t i = 0; i < *count; ++i) {
     const Text element = "versions.[" + std::to_string(i) + "].";
-    read.versions.push_back({std::to_string(i + 1),
-                             ValueText(document, element + "bundle_version"),
-                             ValueText(document, element + "external_identifier")});
+    read.versions.push_back({std::to_string(i + 1), ValueText(document, element + "bundle_version"),
+                             ValueText(document, element + "external_identifier"),
+                             ReleaseDate(document, element)});
   }
   return read;
 }

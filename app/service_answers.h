@@ -46,6 +46,8 @@ struct HistoryVersion {
   Text rowNumber;  // from 1, decimal
   Text version;
   Text identifier;
+  // "YYYY-MM-DD"; empty when the answer gives no readable date.
+  Text releaseDate;
 };
 
 // The app ID in a store page address: the digits between its last "/id"
@@ -71,6 +73,8 @@ struct HistoryAnswer {
 };
 
 // Reads a version-history answer (the body bytes) into the history document.
+// A version's release date comes from its "release_date", or when that holds
+// no ISO 8601 date, from its "created_at" (ReleaseDateOf).
 HistoryAnswer ReadHistoryAnswer(std::span<const std::uint8_t> answer);
 
 #ifdef _WIN32
