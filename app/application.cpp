@@ -23,6 +23,9 @@ LRESULT Application::HandleWindowMessage(UINT message, WPARAM wParam, LPARAM lPa
         ApplyIcon(*arrival);
       }
       return 0;
+    case kMsgOpenHistory:
+      OpenDoubleClickedRow(wParam);
+      return 0;
     default:
       return -1;
   }

@@ -6,7 +6,7 @@
 // application.cpp: the objects and the main window's messages;
 // main_window_composition.cpp: ComposeMainWindow; history_view.cpp: the
 // history view; menu_actions.cpp: the menus, the copy and open actions and
-// the about box.
+// the about box; list_shortcuts.cpp: the lists' double click and keys.
 #include <windows.h>
 
 #include "app/address_opener.h"
@@ -18,6 +18,10 @@
 #include "net/http_session.h"
 
 class Ex_Window;
+
+// Posted to the main window after a double click on a result row: wParam
+// the row, whose history opens.
+inline constexpr UINT kMsgOpenHistory = WM_APP + 13;
 
 class Application {
  public:
@@ -37,7 +41,8 @@ class Application {
   void ComposeMainWindow(Ex_Window& window);
 
   // The main window's messages that belong to the application: the answer
-  // timer's ticks and the icons' arrivals. −1 for every other message.
+  // timer's ticks, the icons' arrivals and kMsgOpenHistory. −1 for every
+  // other message.
   LRESULT HandleWindowMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
   // The actions.
@@ -62,6 +67,14 @@ class Application {
 
  private:
   void BindHandlers();
+  // A double click or Enter on a result row opens its history; Ctrl+C in a
+  // list copies the first thing its menu copies; the menu key and Shift+F10
+  // open a list's menu at its selected row.
+  void BindListShortcuts();
+  // kMsgOpenHistory: the history of the double-clicked row, still selected.
+  void OpenDoubleClickedRow(WPARAM row);
+  void OnListKey(Ex_ListView& list, UINT message, WPARAM key);
+  void ShowListMenu(Ex_ListView& list, Ex_Menu& menu);
   void BuildMenus();
   void CreateColumns();
   void ApplyIcon(const IconArrival& arrival);
@@ -79,4 +92,7 @@ class Application {
   HWND mainWindow_ = nullptr;
   // History views started so far.
   int historyViews_ = 0;
+  // The result row whose double click opens its history when the button is
+  // released over it; 0 none.
+  int doubleClickedRow_ = 0;
 };

@@ -86,6 +86,7 @@ void Application::BindHandlers() {
   c.historyList.BindEvent(WM_RBUTTONUP, [this](Ex_Control*, Ex_Control*, UINT, WPARAM, LPARAM) {
     controls_.historyMenu.Popup(mainWindow_);
   });
+  BindListShortcuts();
 }
 
 void Application::CreateColumns() {
