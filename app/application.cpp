@@ -24,7 +24,7 @@ LRESULT Application::HandleWindowMessage(UINT message, WPARAM wParam, LPARAM lPa
       }
       return 0;
     case kMsgOpenHistory:
-      OpenDoubleClickedRow(wParam);
+      OpenHistoryOfRow(wParam);
       return 0;
     default:
       return -1;

@@ -19,8 +19,8 @@
 
 class Ex_Window;
 
-// Posted to the main window after a double click on a result row: wParam
-// the row, whose history opens.
+// Posted to the main window after a double click on a result row or Enter
+// in the result list: wParam the row, whose history opens.
 inline constexpr UINT kMsgOpenHistory = WM_APP + 13;
 
 class Application {
@@ -71,9 +71,12 @@ class Application {
   // list copies the first thing its menu copies; the menu key and Shift+F10
   // open a list's menu at its selected row.
   void BindListShortcuts();
-  // kMsgOpenHistory: the history of the double-clicked row, still selected.
-  void OpenDoubleClickedRow(WPARAM row);
-  void OnListKey(Ex_ListView& list, UINT message, WPARAM key);
+  // kMsgOpenHistory: the history of the row, when it is still selected and
+  // no history view is running.
+  void OpenHistoryOfRow(WPARAM row);
+  void OnListKey(Ex_ListView& list, UINT message, WPARAM key, LPARAM flags);
+  // The history of `appId` in the window widened from `place`.
+  void ListHistory(const Text& appId, const RECT& place);
   void ShowListMenu(Ex_ListView& list, Ex_Menu& menu);
   void BuildMenus();
   void CreateColumns();
@@ -92,6 +95,8 @@ class Application {
   HWND mainWindow_ = nullptr;
   // History views started so far.
   int historyViews_ = 0;
+  // A history view is asking the service or filling its rows.
+  bool historyRunning_ = false;
   // The result row whose double click opens its history when the button is
   // released over it; 0 none.
   int doubleClickedRow_ = 0;

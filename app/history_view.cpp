@@ -28,6 +28,16 @@ void Application::ShowHistoryVersions() {
   }
   // A history view started while this one fills its rows takes the list;
   // one that only says nothing is selected leaves it to this one.
+  // Only the outermost view clears the mark: the menu's item may start a
+  // view while this one's rows are filled.
+  const bool outer = !historyRunning_;
+  historyRunning_ = true;
+  ListHistory(appId, place);
+  if (outer) historyRunning_ = false;
+}
+
+void Application::ListHistory(const Text& appId, const RECT& place) {
+  MainWindowControls& c = controls_;
   const int view = ++historyViews_;
   c.historyList.Clear();
   MoveWindow(mainWindow_, place.left, place.top, kWideWidth, kWideHeight, TRUE);

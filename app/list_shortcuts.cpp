@@ -16,8 +16,11 @@ bool Held(int key) {
 }
 
 // What a key pressed in a list asks for. F10 comes as a system key, and so
-// does Enter with Alt, which is no command here.
-ListCommand CommandOfKey(UINT message, WPARAM key) {
+// does Enter with Alt, which is no command here. A held key's repeats ask
+// for nothing: each would open the history or the menu once more.
+ListCommand CommandOfKey(UINT message, WPARAM key, LPARAM flags) {
+  constexpr LPARAM kRepeat = LPARAM{1} << 30;
+  if (flags & kRepeat) return ListCommand::kNone;
   switch (key) {
     case VK_RETURN:
       return message == WM_KEYDOWN ? ListCommand::kOpen : ListCommand::kNone;
@@ -61,26 +64,30 @@ void Application::BindListShortcuts() {
   });
   for (Ex_ListView* list : {&results, &controls_.historyList}) {
     for (const UINT message : {WM_KEYDOWN, WM_SYSKEYDOWN}) {
-      list->BindEvent(message, [this, list](Ex_Control*, Ex_Control*, UINT m, WPARAM key, LPARAM) {
-        OnListKey(*list, m, key);
-      });
+      list->BindEvent(message, [this, list](Ex_Control*, Ex_Control*, UINT m, WPARAM key,
+                                            LPARAM flags) { OnListKey(*list, m, key, flags); });
     }
   }
 }
 
-void Application::OpenDoubleClickedRow(WPARAM row) {
-  // Another row may have been selected in between.
-  if (row != 0 && static_cast<WPARAM>(controls_.resultList.SelectedIndex()) == row) {
+void Application::OpenHistoryOfRow(WPARAM row) {
+  // Another row may have been selected in between; a history still asking
+  // or filling its rows is not started again inside itself.
+  if (row != 0 && static_cast<WPARAM>(controls_.resultList.SelectedIndex()) == row &&
+      !historyRunning_) {
     ShowHistoryVersions();
   }
 }
 
-void Application::OnListKey(Ex_ListView& list, UINT message, WPARAM key) {
+void Application::OnListKey(Ex_ListView& list, UINT message, WPARAM key, LPARAM flags) {
   const bool results = &list == &controls_.resultList;
-  const bool selected = list.SelectedIndex() != 0;
-  switch (CommandOfKey(message, key)) {
+  const int row = list.SelectedIndex();
+  const bool selected = row != 0;
+  switch (CommandOfKey(message, key, flags)) {
     case ListCommand::kOpen:
-      if (results && selected) ShowHistoryVersions();
+      // Like the double click, once the key handler has returned.
+      if (results && selected)
+        PostMessageW(mainWindow_, kMsgOpenHistory, static_cast<WPARAM>(row), 0);
       break;
     case ListCommand::kCopy:
       // Without a row the clipboard keeps what it holds.

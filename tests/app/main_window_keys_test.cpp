@@ -9,6 +9,7 @@
 #include "net/code_page.h"
 #include "tests/app/main_window_test_support.h"
 #include "tests/ui/controls/edit_window.h"
+#include "tests/ui/pump.h"
 #include "ui/controls/menu_item.h"
 
 namespace {
@@ -39,6 +40,8 @@ class MainWindowKeysTest : public MainWindowTest {
   }
   void DoubleClick(POINT at) { DoubleClick(at, at); }
   void Key(WPARAM key) { SendMessageW(handle, WM_KEYDOWN, key, 0); }
+  // A key's repeat while it is held: the previous-state bit is set.
+  void RepeatedKey(WPARAM key) { SendMessageW(handle, WM_KEYDOWN, key, LPARAM{1} << 30); }
   void SystemKey(WPARAM key) { SendMessageW(handle, WM_SYSKEYDOWN, key, 0); }
   void CtrlC() {
     HeldKeys control({VK_CONTROL});
@@ -54,9 +57,10 @@ class MainWindowKeysTest : public MainWindowTest {
   bool Settles(const std::function<bool()>& condition) {
     return WaitFor(condition, std::chrono::seconds(10));
   }
-  // Handles the pending messages; true when none of them opened a history.
+  // Handles the messages already posted (a history is opened by a posted
+  // message, never later); true when none of them opened a history.
   bool NoHistoryOpens(std::size_t requestsBefore) {
-    WaitFor([] { return false; }, std::chrono::milliseconds(0));
+    Pump();
     return HistoryRequests() == requestsBefore;
   }
   // Runs `action`; `inside` sees the popup menu it opens, which is closed
@@ -133,8 +137,9 @@ TEST_F(MainWindowKeysTest, EnterOnTheResultListOpensTheSelectedRowsHistory) {
   ASSERT_EQ(window.Focus(), &results);
   const std::size_t before = HistoryRequests("1100000004");
   Key(VK_RETURN);
+  ASSERT_TRUE(Settles([&] { return C().historyList.ItemCount() == 7; }))
+      << "app 1100000004 has seven versions; " << C().historyList.ItemCount() << " listed";
   EXPECT_EQ(HistoryRequests("1100000004"), before + 1);
-  EXPECT_EQ(C().historyList.ItemCount(), 7) << "app 1100000004 has seven versions";
   EXPECT_EQ(C().historyHeading.Caption(), "【历史版本】C:\\運\\誠\\");
 
   // Without a selected row Enter does nothing: no request, no message box
@@ -149,6 +154,35 @@ TEST_F(MainWindowKeysTest, EnterOnTheResultListOpensTheSelectedRowsHistory) {
   results.SelectedIndex(2);
   Key(VK_RETURN);
   EXPECT_TRUE(NoHistoryOpens(all));
+  EXPECT_EQ(C().historyList.ItemCount(), 7);
+}
+
+TEST_F(MainWindowKeysTest, AHeldEnterOpensTheHistoryOnceAndClicksNothing) {
+  Search("history");
+  Ex_ListView& results = C().resultList;
+  ClickOnRow(results, 5);
+  int clicks = 0;
+  results.BindEvent(kMsgClick, [&](Ex_Control*, Ex_Control*, UINT, WPARAM, LPARAM) { ++clicks; });
+  const std::size_t before = HistoryRequests();
+  // The press and its repeats, all before the window handles what they
+  // posted; then the repeats that come while the rows are filled.
+  Key(VK_RETURN);
+  for (int i = 0; i < 3; ++i) RepeatedKey(VK_RETURN);
+  probe = [&] {
+    for (int i = 0; i < 3; ++i) RepeatedKey(VK_RETURN);
+  };
+  PostMessageW(handle, kProbeMessage, 0, 0);
+  ASSERT_TRUE(Settles([&] { return C().historyList.ItemCount() == 7; }));
+  EXPECT_TRUE(NoHistoryOpens(before + 1)) << "the repeats asked again";
+  EXPECT_EQ(clicks, 0) << "the window clicked the list on Enter";
+
+  // A second press while the first history fills its rows starts no
+  // request inside it.
+  const std::size_t once = HistoryRequests();
+  Key(VK_RETURN);
+  Key(VK_RETURN);
+  ASSERT_TRUE(Settles([&] { return HistoryRequests() > once; }));
+  EXPECT_TRUE(NoHistoryOpens(once + 1)) << "a history opened inside another";
   EXPECT_EQ(C().historyList.ItemCount(), 7);
 }
 

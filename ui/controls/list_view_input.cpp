@@ -121,6 +121,9 @@ LRESULT Ex_ListView::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       break;
     case WM_KEYDOWN:
       OnKeyDown(wParam);
+      // Enter belongs to the list's own key handlers (it acts on the
+      // selected row); the window must not also click the focused control.
+      if (wParam == VK_RETURN) return 0;
       break;
     case kMsgFocusGained:
     case kMsgFocusLost:
