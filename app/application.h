@@ -77,6 +77,9 @@ class Application {
   void OnListKey(Ex_ListView& list, UINT message, WPARAM key, LPARAM flags);
   // The history of `appId` in the window widened from `place`.
   void ListHistory(const Text& appId, const RECT& place);
+  // The status line after a history answer: the error for an unreadable
+  // one, the text the error covered for a good one.
+  void ShowHistoryOutcome(bool readable);
   void ShowListMenu(Ex_ListView& list, Ex_Menu& menu);
   void BuildMenus();
   void CreateColumns();
@@ -97,6 +100,8 @@ class Application {
   int historyViews_ = 0;
   // A history view is asking the service or filling its rows.
   bool historyRunning_ = false;
+  // The status line's text before the history error covered it.
+  Text statusBeforeHistoryError_;
   // The result row whose double click opens its history when the button is
   // released over it; 0 none.
   int doubleClickedRow_ = 0;

@@ -45,13 +45,25 @@ void Application::ListHistory(const Text& appId, const RECT& place) {
   // On the window thread, as long as the plain GET's deadlines allow.
   const HistoryAnswer answer = FetchHistory(appId);
   c.historyHeading.Caption(kHistoryHeading + SelectedCell(c.resultList, kResultNameColumn));
-  // A failure must not look like an app without earlier versions.
-  if (!answer.readable) c.statusLine.Caption(kHistoryFailedStatus);
+  ShowHistoryOutcome(answer.readable);
   for (const HistoryVersion& version : answer.versions) {
     const int row = c.historyList.AddItem(std::nullopt, version.rowNumber);
     c.historyList.SetItemText(row, kHistoryVersionColumn, version.version, false);
     c.historyList.SetItemText(row, kHistoryIdentifierColumn, version.identifier, false);
     c.historyList.SetItemText(row, kHistoryDateColumn, version.releaseDate);
     if (!HandlePendingMessages(mainWindow_) || view != historyViews_) return;
+  }
+}
+
+void Application::ShowHistoryOutcome(bool readable) {
+  Ex_Label& status = controls_.statusLine;
+  const bool errorShown = status.Caption() == kHistoryFailedStatus;
+  if (!readable) {
+    // A failure must not look like an app without earlier versions. The
+    // text it covers comes back with the next good answer.
+    if (!errorShown) statusBeforeHistoryError_ = status.Caption();
+    status.Caption(kHistoryFailedStatus);
+  } else if (errorShown) {
+    status.Caption(statusBeforeHistoryError_);
   }
 }
