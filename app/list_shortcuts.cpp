@@ -47,12 +47,14 @@ int RowAt(Ex_ListView& list, LPARAM at) {
 
 void Application::BindListShortcuts() {
   Ex_ListView& results = controls_.resultList;
-  // The press has selected the row under the pointer. The history opens
-  // once the window has let the mouse go: it may wait for the service or
-  // ask in a message box.
-  results.BindEvent(kMsgDoubleClick, [this](Ex_Control*, Ex_Control*, UINT, WPARAM, LPARAM at) {
+  // Every press sets or clears the mark, so a double click whose release
+  // never came cannot make a later single click open a history. The press
+  // has selected the row under the pointer; the history opens once the
+  // window has let the mouse go: it may wait for the service or ask in a
+  // message box.
+  results.BindEvent(WM_LBUTTONDOWN, [this](Ex_Control*, Ex_Control*, UINT, WPARAM mark, LPARAM at) {
     Ex_ListView& list = controls_.resultList;
-    const int row = RowAt(list, at);
+    const int row = mark == kDoubleClickMark ? RowAt(list, at) : 0;
     doubleClickedRow_ = row == list.SelectedIndex() ? row : 0;
   });
   // The list gets the release of every press it took, wherever it ends.

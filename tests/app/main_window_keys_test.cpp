@@ -130,6 +130,26 @@ TEST_F(MainWindowKeysTest, OnlyADoubleClickReleasedOnItsRowOpensAHistory) {
   EXPECT_EQ(window.Width(), 640);
 }
 
+TEST_F(MainWindowKeysTest, NoDoubleClickIsLeftOverForALaterClickOrAnotherRow) {
+  Search("history");
+  Ex_ListView& results = C().resultList;
+  const std::size_t before = HistoryRequests();
+  // The second press of a double click whose release never reached the
+  // list, then a single click on the same row.
+  const LPARAM at = MAKELPARAM(PointOfRow(results, 3).x, PointOfRow(results, 3).y);
+  SendMessageW(handle, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  SendMessageW(handle, WM_LBUTTONUP, 0, at);
+  SendMessageW(handle, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+  ReleaseCapture();
+  ClickOnRow(results, 3);
+  EXPECT_TRUE(NoHistoryOpens(before)) << "a single click after a lost release";
+  // Another row selected before the posted message is handled.
+  DoubleClick(PointOfRow(results, 3));
+  results.SelectedIndex(4);
+  EXPECT_TRUE(NoHistoryOpens(before)) << "row 4 selected in between";
+  EXPECT_EQ(window.Width(), 640);
+}
+
 TEST_F(MainWindowKeysTest, EnterOnTheResultListOpensTheSelectedRowsHistory) {
   Search("history");
   Ex_ListView& results = C().resultList;
