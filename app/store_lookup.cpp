@@ -34,8 +34,8 @@ std::string_view Trimmed(std::string_view text) {
   return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
 }
 
-// The digits that follow "id" at the start of `text` up to `end`; nothing
-// unless they are all of it and there are some, and not too many.
+// The digits that follow "id" at the start of `text`; nothing unless they
+// are all of the rest and there are some, and not too many.
 std::optional<Text> IdDigits(std::string_view text) {
   if (!StartsWithIgnoringCase(text, "id")) return std::nullopt;
   const std::string_view digits = text.substr(2);
