@@ -111,7 +111,7 @@ void Application::OnListKey(Ex_ListView& list, UINT message, WPARAM key, LPARAM 
 void Application::ShowListMenu(Ex_ListView& list, Ex_Menu& menu) {
   // Below the selected row's left end; without one, at the rows' top left.
   const int row = list.SelectedIndex();
-  if (row) list.EnsureVisible(row);
+  if (row) list.ScrollRowIntoView(row);
   const RectF shown = row ? list.ShownItemRect(row) : RectF();
   POINT at{};
   if (shown.Height > 0) {

@@ -165,6 +165,9 @@ class Ex_ListView : public Ex_Control {
   int FindItemByData(std::optional<int> start, int value) const;
   // Scrolls the item into the view; false for an invalid number.
   bool EnsureVisible(int item);
+  // Scrolls so that the whole row shows (its top, when the view is lower
+  // than a row), as the navigation keys do; nothing for an invalid number.
+  void ScrollRowIntoView(int item);
   bool SetCellImage(int item, int column, int index, bool redraw = false);
   int GetCellImage(int item, int column) const;
   int SingleSelection(std::optional<int> single = std::nullopt);
@@ -284,9 +287,6 @@ class Ex_ListView : public Ex_Control {
   void OnKeyDown(WPARAM key);
   // The row a navigation key moves to; 0 for any other key or no rows.
   int KeyTarget(WPARAM key) const;
-  // Scrolls so that the whole row shows (its top, when the view is lower
-  // than a row).
-  void ScrollRowIntoView(int item);
   void OnResized();
 
   TextStyle style_;

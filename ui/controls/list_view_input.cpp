@@ -401,6 +401,7 @@ int Ex_ListView::KeyTarget(WPARAM key) const {
 }
 
 void Ex_ListView::ScrollRowIntoView(int item) {
+  if (!ValidItem(item)) return;
   const int position = -verticalOffset_;
   const int top = static_cast<int>(ItemRect(item).Y) + position;
   const int view = static_cast<int>(itemView_.Height);
