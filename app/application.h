@@ -10,6 +10,7 @@
 #include <windows.h>
 
 #include "app/address_opener.h"
+#include "app/app_messages.h"
 #include "app/icon_loading.h"
 #include "app/main_window_controls.h"
 #include "app/main_window_search_display.h"
@@ -18,10 +19,6 @@
 #include "net/http_session.h"
 
 class Ex_Window;
-
-// Posted to the main window after a double click on a result row or Enter
-// in the result list: wParam the row, whose history opens.
-inline constexpr UINT kMsgOpenHistory = WM_APP + 13;
 
 class Application {
  public:
