@@ -52,8 +52,14 @@ bool AllDigits(std::string_view text) {
 
 // The date of a history element's "release_date", else of its "created_at".
 Text ReleaseDate(const JsonDocument& document, const Text& element) {
+  // No date text comes near this many raw bytes, even with every character
+  // escaped; a longer value (it may be megabytes) is not decoded at all.
+  constexpr std::size_t kLongestDateValue = 256;
   for (const char* member : {"release_date", "created_at"}) {
-    Text date = ReleaseDateOf(ValueText(document, element + member));
+    std::int32_t type = kJsonUndetermined;
+    const Text stored = document.GetValue(element + member, 0, &type);
+    if (stored.size() > kLongestDateValue) continue;
+    Text date = ReleaseDateOf(type == kJsonText ? DecodeAnswerText(stored) : Utf8ToText(stored));
     if (!date.empty()) return date;
   }
   return {};

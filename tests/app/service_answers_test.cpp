@@ -353,6 +353,15 @@ TEST(ReadHistoryAnswer, AVersionsDateComesFromItsReleaseDateOrElseItsCreationTim
   }
 }
 
+TEST(ReadHistoryAnswer, AHugeDateValueIsPassedOverForTheNextMember) {
+  const std::string body = R"({"versions":[{"bundle_version":"1.0","release_date":"2015-11-30)" +
+                           std::string(1 << 20, ' ') +
+                           R"(","created_at":"2016-03-01","external_identifier":7}]})";
+  const HistoryAnswer answer = ReadHistoryAnswer(AsBytes(body));
+  ASSERT_EQ(answer.versions.size(), 1u);
+  EXPECT_EQ(answer.versions[0].releaseDate, "2016-03-01");
+}
+
 TEST(ReadHistoryAnswer, AnswersWithoutAVersionsArrayAreUnreadableAnEmptyOneIsNot) {
   for (const char* body : {R"({"detail":"Not found."})", R"({"versions":{"bundle_version":"1"}})",
                            R"([{"versions":[]}])", "not json", ""}) {
