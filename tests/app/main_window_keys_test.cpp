@@ -304,6 +304,9 @@ TEST_F(MainWindowKeysTest, TheMenuKeyAndShiftF10OpenTheFocusedListsMenuAtItsSele
   history.SelectedIndex(2);
   PutOnClipboard(handle, kMarker);
   texts.clear();
+  const RectF version = history.ShownItemRect(2);
+  POINT belowVersion{static_cast<LONG>(version.X), static_cast<LONG>(version.Y + version.Height)};
+  ClientToScreen(handle, &belowVersion);
   ASSERT_TRUE(WithMenu(
       [this] {
         HeldKeys shift({VK_SHIFT});
@@ -311,6 +314,7 @@ TEST_F(MainWindowKeysTest, TheMenuKeyAndShiftF10OpenTheFocusedListsMenuAtItsSele
       },
       [&](HWND popup) {
         texts = MenuTexts(popup);
+        GetWindowRect(popup, &place);
         // Down to "复制 ID 号", then Enter.
         PostKey(popup, VK_DOWN);
         PostKey(popup, VK_DOWN);
@@ -318,6 +322,8 @@ TEST_F(MainWindowKeysTest, TheMenuKeyAndShiftF10OpenTheFocusedListsMenuAtItsSele
       }))
       << "Shift+F10 opened no menu";
   EXPECT_EQ(texts, (std::vector<Text>{"复制版本号", "复制 ID 号", "复制整列表"}));
+  EXPECT_EQ(place.left, belowVersion.x) << "Shift+F10's menu below the selected row";
+  EXPECT_EQ(place.top, belowVersion.y);
   EXPECT_EQ(ClipboardWide(handle), L"810001000");
   EXPECT_EQ(window.Focus(), &history);
 

@@ -65,8 +65,9 @@ echo "the pasted store address looked up app 1100000007"
 wait_until '[ "$(logged "/artwork/1100000007/source/32x32bb.")" -gt "$icons" ]' 30 ||
   fail "the lookup did not fill the list"
 window_geometry || fail "the main window is gone"
+histories=$(logged "GET /v1/apple_apps/1100000007/ HTTP/1.1")
 xdotool mousemove --sync $((window_left + 120)) $((window_top + first_row_y)) click --repeat 2 --delay 80 1
-wait_until '[ "$(logged "GET /v1/apple_apps/1100000007/ HTTP/1.1")" -ge 1 ]' 30 ||
+wait_until '[ "$(logged "GET /v1/apple_apps/1100000007/ HTTP/1.1")" -gt "$histories" ]' 30 ||
   fail "the double click asked for no history"
 echo "the double click asked for the history of app 1100000007"
 
