@@ -41,6 +41,7 @@ void Application::ListHistory(const Text& appId, const RECT& place) {
   const int view = ++historyViews_;
   c.historyList.Clear();
   MoveWindow(mainWindow_, place.left, place.top, kWideWidth, kWideHeight, TRUE);
+  c.historyList.Focusable(1);
 
   // On the window thread, as long as the plain GET's deadlines allow.
   const HistoryAnswer answer = FetchHistory(appId);

@@ -206,6 +206,23 @@ TEST_F(MainWindowKeysTest, AHeldEnterOpensTheHistoryOnceAndClicksNothing) {
   EXPECT_EQ(C().historyList.ItemCount(), 7);
 }
 
+TEST_F(MainWindowKeysTest, TabReachesTheHistoryListOnlyOnceTheWindowShowsIt) {
+  Search("history");
+  Ex_ListView& history = C().historyList;
+  auto tabReachesHistory = [&] {
+    window.SetFocusControl(&C().keywordBox, false);
+    for (int i = 0; i < 30; ++i) {
+      Key(VK_TAB);
+      if (window.Focus() == &history) return true;
+    }
+    return false;
+  };
+  EXPECT_FALSE(tabReachesHistory()) << "the list is beyond the window's edge";
+  ShowHistoryOf(2);
+  ASSERT_EQ(window.Width(), 900);
+  EXPECT_TRUE(tabReachesHistory());
+}
+
 TEST_F(MainWindowKeysTest, UpAndDownMoveTheSelectionInBothListsAndKeepItInView) {
   Search("history");
   Ex_ListView& results = C().resultList;
