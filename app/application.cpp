@@ -28,6 +28,9 @@ LRESULT Application::HandleWindowMessage(UINT message, WPARAM wParam, LPARAM lPa
         ApplyIcon(*arrival);
       }
       return 0;
+    case kMsgOpenHistory:
+      OpenHistoryOfRow(wParam);
+      return 0;
     default:
       return -1;
   }

@@ -6,10 +6,11 @@
 // application.cpp: the objects and the main window's messages;
 // main_window_composition.cpp: ComposeMainWindow; history_view.cpp: the
 // history view; menu_actions.cpp: the menus, the copy and open actions and
-// the about box.
+// the about box; list_shortcuts.cpp: the lists' double click and keys.
 #include <windows.h>
 
 #include "app/address_opener.h"
+#include "app/app_messages.h"
 #include "app/icon_loading.h"
 #include "app/main_window_controls.h"
 #include "app/main_window_search_display.h"
@@ -37,9 +38,9 @@ class Application {
   void ComposeMainWindow(Ex_Window& window);
 
   // The main window's messages that belong to the application: the answer
-  // timer's ticks, the icons' arrivals, and the close, which ends a search
-  // that waits for its answer (the window's own close goes on: −1). −1 for
-  // every other message.
+  // timer's ticks, the icons' arrivals, kMsgOpenHistory, and the close, which
+  // ends a search that waits for its answer (the window's own close goes on:
+  // −1). −1 for every other message.
   LRESULT HandleWindowMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
   // The actions.
@@ -64,6 +65,20 @@ class Application {
 
  private:
   void BindHandlers();
+  // A double click or Enter on a result row opens its history; Ctrl+C in a
+  // list copies the first thing its menu copies; the menu key and Shift+F10
+  // open a list's menu at its selected row.
+  void BindListShortcuts();
+  // kMsgOpenHistory: the history of the row, when it is still selected and
+  // no history view is running.
+  void OpenHistoryOfRow(WPARAM row);
+  void OnListKey(Ex_ListView& list, UINT message, WPARAM key, LPARAM flags);
+  // The history of `appId` in the window widened from `place`.
+  void ListHistory(const Text& appId, const RECT& place);
+  // The status line after a history answer: the error for an unreadable
+  // one, the text the error covered for a good one.
+  void ShowHistoryOutcome(bool readable);
+  void ShowListMenu(Ex_ListView& list, Ex_Menu& menu);
   void BuildMenus();
   void CreateColumns();
   void ApplyIcon(const IconArrival& arrival);
@@ -81,4 +96,11 @@ class Application {
   HWND mainWindow_ = nullptr;
   // History views started so far.
   int historyViews_ = 0;
+  // A history view is asking the service or filling its rows.
+  bool historyRunning_ = false;
+  // The status line's text before the history error covered it.
+  Text statusBeforeHistoryError_;
+  // The result row whose double click opens its history when the button is
+  // released over it; 0 none.
+  int doubleClickedRow_ = 0;
 };

@@ -28,19 +28,43 @@ void Application::ShowHistoryVersions() {
   }
   // A history view started while this one fills its rows takes the list;
   // one that only says nothing is selected leaves it to this one.
+  // Only the outermost view clears the mark: the menu's item may start a
+  // view while this one's rows are filled.
+  const bool outer = !historyRunning_;
+  historyRunning_ = true;
+  ListHistory(appId, place);
+  if (outer) historyRunning_ = false;
+}
+
+void Application::ListHistory(const Text& appId, const RECT& place) {
+  MainWindowControls& c = controls_;
   const int view = ++historyViews_;
   c.historyList.Clear();
   MoveWindow(mainWindow_, place.left, place.top, kWideWidth, kWideHeight, TRUE);
+  c.historyList.Focusable(1);
 
   // On the window thread, as long as the plain GET's deadlines allow.
   const HistoryAnswer answer = FetchHistory(appId);
   c.historyHeading.Caption(kHistoryHeading + SelectedCell(c.resultList, kResultNameColumn));
-  // A failure must not look like an app without earlier versions.
-  if (!answer.readable) c.statusLine.Caption(kHistoryFailedStatus);
+  ShowHistoryOutcome(answer.readable);
   for (const HistoryVersion& version : answer.versions) {
     const int row = c.historyList.AddItem(std::nullopt, version.rowNumber);
-    c.historyList.SetItemText(row, 2, version.version, false);
-    c.historyList.SetItemText(row, 3, version.identifier);
+    c.historyList.SetItemText(row, kHistoryVersionColumn, version.version, false);
+    c.historyList.SetItemText(row, kHistoryIdentifierColumn, version.identifier, false);
+    c.historyList.SetItemText(row, kHistoryDateColumn, version.releaseDate);
     if (!HandlePendingMessages(mainWindow_) || view != historyViews_) return;
+  }
+}
+
+void Application::ShowHistoryOutcome(bool readable) {
+  Ex_Label& status = controls_.statusLine;
+  const bool errorShown = status.Caption() == kHistoryFailedStatus;
+  if (!readable) {
+    // A failure must not look like an app without earlier versions. The
+    // text it covers comes back with the next good answer.
+    if (!errorShown) statusBeforeHistoryError_ = status.Caption();
+    status.Caption(kHistoryFailedStatus);
+  } else if (errorShown) {
+    status.Caption(statusBeforeHistoryError_);
   }
 }

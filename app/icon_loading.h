@@ -20,13 +20,10 @@
 #include <string_view>
 #include <vector>
 
+#include "app/app_messages.h"
 #include "app/picture_decoding.h"
 #include "net/http_get.h"
 #include "net/text_types.h"
-
-// Posted by an icon thread to the target window when its artwork is in the
-// mailbox: wParam the search's generation, lParam the row.
-inline constexpr UINT kMsgIconArrived = WM_APP + 12;
 
 // A decoded artwork on its way to the window thread.
 struct IconArrival {

@@ -56,6 +56,9 @@ void Application::ComposeMainWindow(Ex_Window& window) {
   // history view widens it.
   c.resultList.Create(host, 20, 100, 600, 378, ListOptions());
   c.historyList.Create(host, 640, 100, 240, 378, ListOptions());
+  // Beyond the window's right edge until the history view widens it: the
+  // keyboard must not reach a list nobody sees.
+  c.historyList.Focusable(0);
 
   BindHandlers();
   BuildMenus();
@@ -86,6 +89,7 @@ void Application::BindHandlers() {
   c.historyList.BindEvent(WM_RBUTTONUP, [this](Ex_Control*, Ex_Control*, UINT, WPARAM, LPARAM) {
     controls_.historyMenu.Popup(mainWindow_);
   });
+  BindListShortcuts();
 }
 
 void Application::CreateColumns() {

@@ -91,9 +91,12 @@ inline constexpr int kResultNameColumn = 2;
 inline constexpr int kResultStorePageColumn = 6;
 inline constexpr int kHistoryVersionColumn = 2;
 inline constexpr int kHistoryIdentifierColumn = 3;
+inline constexpr int kHistoryDateColumn = 4;
 
-inline constexpr std::array<ListColumnSpec, 3> kHistoryColumns{{
+// The date column lies past the list's right edge: the list scrolls to it.
+inline constexpr std::array<ListColumnSpec, 4> kHistoryColumns{{
     {"No.", 35, 1},
     {"版本", 100, 0},
     {"版本ID", 100, 0},
+    {"日期", 80, 0},
 }};

@@ -89,10 +89,6 @@ void SearchRun::StartSearch() {
   display_->StartAnswerTimer();
 }
 
-void SearchRun::OnDownloadProgress(std::int64_t, std::int64_t, std::int64_t) {
-  answerTicks_->store(0);
-}
-
 void SearchRun::OnAnswerTimer() {
   if (state_ != SearchState::kWaiting) return;
   if (answerTicks_->fetch_add(1) + 1 <= kAnswerWaitTicks) return;

@@ -42,8 +42,6 @@ class SearchRun {
   // Runs a search for the keyword box's text; returns when the download has
   // ended (the window keeps working meanwhile). Nothing unless idle.
   void StartSearch();
-  // The download's progress, on its worker thread.
-  void OnDownloadProgress(std::int64_t total, std::int64_t done, std::int64_t remaining);
   // Every tick of the answer timer.
   void OnAnswerTimer();
   // Reads the answer and fills the result list.

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/answer_value.h"
+#include "app/release_date.h"
 #include "json/json_parse_error.h"
 #include "net/file_access.h"
 #include "net/number_text.h"
@@ -50,6 +51,21 @@ bool AllDigits(std::string_view text) {
     if (c < '0' || c > '9') return false;
   }
   return true;
+}
+
+// The date of a history element's "release_date", else of its "created_at".
+Text ReleaseDate(const JsonDocument& document, const Text& element) {
+  // No date text comes near this many raw bytes, even with every character
+  // escaped; a longer value (it may be megabytes) is not decoded at all.
+  constexpr std::size_t kLongestDateValue = 256;
+  for (const char* member : {"release_date", "created_at"}) {
+    std::int32_t type = kJsonUndetermined;
+    const Text stored = document.GetValue(element + member, 0, &type);
+    if (stored.size() > kLongestDateValue) continue;
+    Text date = ReleaseDateOf(type == kJsonText ? DecodeAnswerText(stored) : Utf8ToText(stored));
+    if (!date.empty()) return date;
+  }
+  return {};
 }
 
 }  // namespace
@@ -136,7 +152,8 @@ HistoryAnswer ReadHistoryAnswer(std::span<const std::uint8_t> answer) {
   for (std::int32_t i = 0; i < std::min(*count, kMostHistoryVersions); ++i) {
     const Text element = "versions.[" + std::to_string(i) + "].";
     read.versions.push_back({std::to_string(i + 1), ValueText(document, element + "bundle_version"),
-                             ValueText(document, element + "external_identifier")});
+                             ValueText(document, element + "external_identifier"),
+                             ReleaseDate(document, element)});
   }
   return read;
 }

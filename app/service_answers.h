@@ -52,6 +52,8 @@ struct HistoryVersion {
   Text rowNumber;  // from 1, decimal
   Text version;
   Text identifier;
+  // "YYYY-MM-DD"; empty when the answer gives no readable date.
+  Text releaseDate;
 };
 
 // The app ID in a store page address: the digits between its last "/id"
@@ -83,6 +85,8 @@ inline constexpr std::int32_t kMostHistoryVersions = 5000;
 // Reads a version-history answer (the body bytes) into the history document.
 // Rows come from the first kMostHistoryVersions elements of "versions";
 // their values are decoded, converted to GBK and cut to kMostValueBytes.
+// A version's release date comes from its "release_date", or when that holds
+// no ISO 8601 date, from its "created_at" (ReleaseDateOf).
 HistoryAnswer ReadHistoryAnswer(std::span<const std::uint8_t> answer);
 
 #ifdef _WIN32

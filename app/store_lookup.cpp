@@ -17,15 +17,56 @@ bool EqualIgnoringCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && StartsWithIgnoringCase(a, b);
 }
 
-std::string_view Trimmed(std::string_view text) {
-  constexpr std::string_view kBlanks = " \t\r\n";
-  const std::size_t first = text.find_first_not_of(kBlanks);
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+// The length of the blank that starts `text`: an ASCII blank, the GBK
+// ideographic space A1 A1, or a lone A0 byte (a no-break space a paste can
+// bring); 0 for anything else.
+std::size_t BlankAt(std::string_view text) {
+  const auto byte = [&text](std::size_t i) {
+    return i < text.size() ? static_cast<unsigned char>(text[i]) : 0u;
+  };
+  switch (byte(0)) {
+    case ' ':
+    case '\t':
+    case '\r':
+    case '\n':
+    case '\v':
+    case '\f':
+      return 1;
+    case 0xA1:
+      return byte(1) == 0xA1 ? 2 : 0;
+    case 0xA0:
+      // Followed by a byte that cannot end a GBK pair, it stands alone.
+      return byte(1) < 0x40 || byte(1) == 0x7F || byte(1) == 0xFF ? 1 : 0;
+    default:
+      return 0;
+  }
 }
 
-// The digits that follow "id" at the start of `text` up to `end`; nothing
-// unless they are all of it and there are some, and not too many.
+// The length of the character that starts `text`, a GBK pair counted whole.
+std::size_t CharacterAt(std::string_view text) {
+  const auto lead = static_cast<unsigned char>(text[0]);
+  return lead >= 0x81 && lead <= 0xFE && text.size() > 1 ? 2 : 1;
+}
+
+// Walks the text by characters, since A1 may also end a GBK pair.
+std::string_view Trimmed(std::string_view text) {
+  std::size_t first = 0;
+  while (first < text.size()) {
+    const std::size_t blank = BlankAt(text.substr(first));
+    if (blank == 0) break;
+    first += blank;
+  }
+  std::size_t end = first;
+  for (std::size_t at = first; at < text.size();) {
+    const std::size_t blank = BlankAt(text.substr(at));
+    at += blank ? blank : CharacterAt(text.substr(at));
+    if (!blank) end = at;
+  }
+  return text.substr(first, end - first);
+}
+
+// The digits that follow "id" at the start of `text`; nothing unless they
+// are all of the rest and there are some, and not too many.
 std::optional<Text> IdDigits(std::string_view text) {
   if (!StartsWithIgnoringCase(text, "id")) return std::nullopt;
   const std::string_view digits = text.substr(2);

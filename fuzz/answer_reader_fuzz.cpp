@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/release_date.h"
 #include "app/search_rules.h"
 #include "app/service_answers.h"
 #include "json/json_parse_error.h"
@@ -79,6 +80,9 @@ void CheckHistoryAnswer(std::string_view bytes) {
   const std::vector<HistoryVersion>& rows = answer.versions;
   for (std::size_t at = 0; at < rows.size(); ++at) {
     Require(rows[at].rowNumber == std::to_string(at + 1), "history rows count from 1");
+    Require(
+        rows[at].releaseDate.empty() || ReleaseDateOf(rows[at].releaseDate) == rows[at].releaseDate,
+        "a release date is a date or nothing");
   }
 }
 

@@ -86,15 +86,14 @@ class MainWindowActionsTest : public MainWindowTest {
   // Runs `action`, whose popup menu is chosen from by `choose` once it shows.
   void WithMenu(const std::function<void()>& action, const std::function<void(HWND)>& choose) {
     bool shown = false;
-    LoopScript script(
-        [] { return FindPopup(L"Re_DovizaRO_Menu") != nullptr; },
-        [&] {
-          const HWND popup = FindPopup(L"Re_DovizaRO_Menu");
-          shown = popup != nullptr;
-          ASSERT_NE(popup, nullptr);
-          choose(popup);
-        },
-        [] { PostMessageW(FindPopup(L"Re_DovizaRO_Menu"), WM_CLOSE, 0, 0); });
+    LoopScript script([] { return FindPopup(L"Re_DovizaRO_Menu") != nullptr; },
+                      [&] {
+                        const HWND popup = FindPopup(L"Re_DovizaRO_Menu");
+                        shown = popup != nullptr;
+                        ASSERT_NE(popup, nullptr);
+                        choose(popup);
+                      },
+                      [] { PostMessageW(FindPopup(L"Re_DovizaRO_Menu"), WM_CLOSE, 0, 0); });
     action();
     EXPECT_TRUE(shown) << "no popup menu showed";
   }
@@ -110,15 +109,14 @@ class MainWindowActionsTest : public MainWindowTest {
   void WithMessageBox(const std::function<void()>& action,
                       const std::function<void(HWND)>& answer) {
     bool shown = false;
-    LoopScript script(
-        [] { return FindPopup(L"提示：") != nullptr; },
-        [&] {
-          const HWND box = FindPopup(L"提示：");
-          shown = box != nullptr;
-          ASSERT_NE(box, nullptr);
-          answer(box);
-        },
-        [] { PostMessageW(FindPopup(L"提示："), WM_CLOSE, 0, 0); });
+    LoopScript script([] { return FindPopup(L"提示：") != nullptr; },
+                      [&] {
+                        const HWND box = FindPopup(L"提示：");
+                        shown = box != nullptr;
+                        ASSERT_NE(box, nullptr);
+                        answer(box);
+                      },
+                      [] { PostMessageW(FindPopup(L"提示："), WM_CLOSE, 0, 0); });
     action();
     EXPECT_TRUE(shown) << "no message box showed";
   }
@@ -211,11 +209,11 @@ TEST_F(MainWindowActionsTest, AFailedHistoryIsToldAndShowsNoRowsButNamesTheApp) 
     const char* id;
     bool failed;
   } cases[] = {
-      {"500", true},   // an error page
-      {"404", true},   // an error status
-      {"1", true},     // no "versions"
-      {"4", true},     // cut short
-      {"2", false},    // an app without earlier versions
+      {"500", true},  // an error page
+      {"404", true},  // an error status
+      {"1", true},    // no "versions"
+      {"4", true},    // cut short
+      {"2", false},   // an app without earlier versions
   };
   for (const auto& c : cases) {
     C().statusLine.Caption(searchStatus);
@@ -227,6 +225,23 @@ TEST_F(MainWindowActionsTest, AFailedHistoryIsToldAndShowsNoRowsButNamesTheApp) 
     EXPECT_EQ(C().statusLine.Caption(), c.failed ? "历史版本查询出错，请重试！" : searchStatus)
         << c.id;
   }
+}
+
+TEST_F(MainWindowActionsTest, AGoodHistoryAfterAFailedOneGivesTheStatusLineBack) {
+  Search("history");
+  const Text searchStatus = C().statusLine.Caption();
+  // Twice in a row: the second failure must not take the error for the
+  // text it covers.
+  for (const char* id : {"500", "4"}) {
+    C().resultList.SetItemText(2, 6, "https://itunes.apple.com/cn/app/x/id" + Text(id) + "?mt=8");
+    Select(2);
+    app->ShowHistoryVersions();
+    ASSERT_EQ(C().statusLine.Caption(), "历史版本查询出错，请重试！") << id;
+  }
+  Select(1);
+  app->ShowHistoryVersions();
+  ASSERT_EQ(C().historyList.ItemCount(), 3);
+  EXPECT_EQ(C().statusLine.Caption(), searchStatus) << "the retry succeeded";
 }
 
 TEST_F(MainWindowActionsTest, ARefusedHistoryConnectionIsTold) {

@@ -69,9 +69,10 @@ TEST_F(MainWindowTest, TheListsHaveTheirColumnsAndTheResultListItsIcons) {
     EXPECT_EQ(C().resultList.GetColumnText(i + 1), results[i].first);
     EXPECT_EQ(C().resultList.GetColumnWidth(i + 1), results[i].second);
   }
-  const std::vector<std::pair<Text, int>> history = {{"No.", 35}, {"版本", 100}, {"版本ID", 100}};
-  ASSERT_EQ(C().historyList.ColumnCount(), 3);
-  for (int i = 0; i < 3; ++i) {
+  const std::vector<std::pair<Text, int>> history = {
+      {"No.", 35}, {"版本", 100}, {"版本ID", 100}, {"日期", 80}};
+  ASSERT_EQ(C().historyList.ColumnCount(), 4);
+  for (int i = 0; i < 4; ++i) {
     EXPECT_EQ(C().historyList.GetColumnText(i + 1), history[i].first);
     EXPECT_EQ(C().historyList.GetColumnWidth(i + 1), history[i].second);
   }

@@ -9,10 +9,12 @@ title="Zorvane V2016.12-1"
 prefix=${WINEPREFIX:-${ZORVANE_WINEPREFIX:-$(cd "$here/../.." && pwd)/build/wineprefix}}
 pid=
 window=
+clip=
 
 fail() {
   echo "FAIL: $*"
   [ -n "$pid" ] && kill "$pid" 2>/dev/null
+  stop_serving_clipboard
   release_holds
   exit 1
 }
@@ -165,6 +167,23 @@ choose_menu_item() {
 
 clipboard() {
   xclip -o -selection clipboard 2>/dev/null
+}
+
+# Puts $1 on the X clipboard, as a browser does when a user copies an
+# address: xclip serves it from the background until it is stopped or
+# another program takes the clipboard.
+serve_clipboard() {
+  stop_serving_clipboard
+  served=$1
+  printf '%s' "$served" | xclip -quiet -selection clipboard >/dev/null 2>&1 &
+  clip=$!
+  wait_until '[ "$(clipboard)" = "$served" ]' 10 ||
+    fail "xclip did not put \"$served\" on the clipboard"
+}
+
+stop_serving_clipboard() {
+  [ -n "$clip" ] && kill "$clip" 2>/dev/null
+  clip=
 }
 
 # Clicks the caption's close button (its right edge 6 pixels inside the

@@ -139,13 +139,15 @@ TEST(ListColumns, HeadersShowTheirTitlesWhole) {
       {u"版本", kResultColumns[2]},    {u"价钱", kResultColumns[3]},
       {u"大小/MB", kResultColumns[4]}, {u"下载地址", kResultColumns[5]},
       {u"No.", kHistoryColumns[0]},    {u"版本", kHistoryColumns[1]},
-      {u"版本ID", kHistoryColumns[2]},
+      {u"版本ID", kHistoryColumns[2]}, {u"日期", kHistoryColumns[3]},
   };
   for (const Shown& s : shown) {
     EXPECT_EQ(ToWide(s.column.title, kCodePageGbk), s.characters);
     EXPECT_LE(static_cast<int>(s.column.title.size()) * 6 + 2 * 2, s.column.width)
         << s.column.title;
   }
+  // A date, "YYYY-MM-DD", shows whole in its column.
+  EXPECT_LE(10 * 6 + 2 * 2, kHistoryColumns[kHistoryDateColumn - 1].width);
 }
 
 }  // namespace

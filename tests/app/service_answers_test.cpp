@@ -380,6 +380,45 @@ TEST(ReadHistoryAnswer, RowsComeFromTheFirstVersionsAnAnswerMayList) {
   EXPECT_EQ(answer.versions.back().version, std::to_string(kMostHistoryVersions - 1));
 }
 
+TEST(ReadHistoryAnswer, AVersionsDateComesFromItsReleaseDateOrElseItsCreationTime) {
+  const struct {
+    const char* members;  // of one version besides its number and identifier
+    const char* date;
+  } cases[] = {
+      {R"("created_at":"2016-03-01T00:00:00Z")", "2016-03-01"},
+      {R"("release_date":"2015-11-30")", "2015-11-30"},
+      {R"("release_date":"2015-11-30","created_at":"2016-03-01T00:00:00Z")", "2015-11-30"},
+      {R"("created_at":"2016-03-01T00:00:00Z","release_date":"2015-11-30")", "2015-11-30"},
+      {R"("release_date":"soon","created_at":"2016-03-01T00:00:00Z")", "2016-03-01"},
+      {R"("release_date":null,"created_at":"2016-03-01")", "2016-03-01"},
+      {R"("created_at":"2016-02-30T00:00:00Z")", ""},
+      {R"("created_at":1456790400)", ""},
+      {R"("created_at":{"date":"2016-03-01"})", ""},
+      {R"("created_at":["2016-03-01"])", ""},
+      {R"("created_at":"\u0032016-03-01")", "2016-03-01"},  // an escape is its character
+      {R"("date":"2016-03-01")", ""},
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    const std::string body = std::string(R"({"versions":[{"bundle_version":"1.0",)") + c.members +
+                             (*c.members ? "," : "") + R"("external_identifier":7}]})";
+    const HistoryAnswer answer = ReadHistoryAnswer(AsBytes(body));
+    ASSERT_TRUE(answer.readable) << body;
+    ASSERT_EQ(answer.versions.size(), 1u) << body;
+    EXPECT_EQ(answer.versions[0].releaseDate, c.date) << body;
+    EXPECT_EQ(answer.versions[0].identifier, "7") << body;
+  }
+}
+
+TEST(ReadHistoryAnswer, AHugeDateValueIsPassedOverForTheNextMember) {
+  const std::string body = R"({"versions":[{"bundle_version":"1.0","release_date":"2015-11-30)" +
+                           std::string(1 << 20, ' ') +
+                           R"(","created_at":"2016-03-01","external_identifier":7}]})";
+  const HistoryAnswer answer = ReadHistoryAnswer(AsBytes(body));
+  ASSERT_EQ(answer.versions.size(), 1u);
+  EXPECT_EQ(answer.versions[0].releaseDate, "2016-03-01");
+}
+
 TEST(ReadHistoryAnswer, AnswersWithoutAVersionsArrayAreUnreadableAnEmptyOneIsNot) {
   for (const char* body : {R"({"detail":"Not found."})", R"({"versions":{"bundle_version":"1"}})",
                            R"([{"versions":[]}])", "not json", ""}) {

@@ -23,6 +23,12 @@ TEST(LookupAppId, StoreAddressesAndIdFormsGiveTheDigitsEverythingElseIsAKeyword)
       {"  https://apps.apple.com/cn/app/\xCE\xA2\xD0\xC5/id414478124 \r\n", "414478124"},
       {"id1234567890", "1234567890"},
       {"\tID1234567890 ", "1234567890"},
+      // Full-width spaces and lone no-break bytes around a paste.
+      {"\xA1\xA1id1234567890\xA1\xA1", "1234567890"},
+      {"\xA0 https://apps.apple.com/app/id42\xA0", "42"},
+      {"\xA1\xA1 \xA0\xA1\xA1", std::nullopt},
+      // A1 ending a GBK pair is part of its character, not a blank.
+      {"id12\xB0\xA1\xA1", std::nullopt},
       // Keywords.
       {"2048", std::nullopt},
       {"id", std::nullopt},

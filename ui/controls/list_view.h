@@ -14,9 +14,15 @@
 // that owns its host window. Work done elsewhere hands its results to that
 // thread first.
 //
+// Keys: Up and Down (in the tile view also Left and Right), Home, End, Page
+// Up and Page Down select a row and scroll it wholly into the view; the
+// press handler sees the row first, as on a click. The list acts on no other
+// key; every key still reaches the handlers bound to the list's key messages,
+// with the selection already moved.
+//
 // list_view.cpp: creation, columns, items, selection; list_view_paint.cpp:
-// layout and the layers; list_view_input.cpp: mouse, wheel and the list's
-// own messages.
+// layout and the layers; list_view_input.cpp: mouse, wheel, keys and the
+// list's own messages.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -103,6 +109,9 @@ class Ex_ListView : public Ex_Control {
   int ItemAtY(float x, float y) const;
   // The item's rectangle in the item layer.
   RectF ItemRect(int item) const;
+  // The part of the item's row that the view shows, in window coordinates;
+  // empty when none of it shows.
+  RectF ShownItemRect(int item);
   // Item (and with `wantColumn` in the report view, the column) under a
   // point in window coordinates; false when the point is outside the item
   // view or over no item.
@@ -156,6 +165,9 @@ class Ex_ListView : public Ex_Control {
   int FindItemByData(std::optional<int> start, int value) const;
   // Scrolls the item into the view; false for an invalid number.
   bool EnsureVisible(int item);
+  // Scrolls so that the whole row shows (its top, when the view is lower
+  // than a row), as the navigation keys do; nothing for an invalid number.
+  void ScrollRowIntoView(int item);
   bool SetCellImage(int item, int column, int index, bool redraw = false);
   int GetCellImage(int item, int column) const;
   int SingleSelection(std::optional<int> single = std::nullopt);
@@ -272,6 +284,9 @@ class Ex_ListView : public Ex_Control {
   void OnRelease(UINT message, LPARAM lParam);
   void OnMouseLeft();
   void OnWheel(WPARAM wParam);
+  void OnKeyDown(WPARAM key);
+  // The row a navigation key moves to; 0 for any other key or no rows.
+  int KeyTarget(WPARAM key) const;
   void OnResized();
 
   TextStyle style_;

@@ -119,6 +119,12 @@ LRESULT Ex_ListView::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_MOUSEWHEEL:
       OnWheel(wParam);
       break;
+    case WM_KEYDOWN:
+      OnKeyDown(wParam);
+      // Enter belongs to the list's own key handlers (it acts on the
+      // selected row); the window must not also click the focused control.
+      if (wParam == VK_RETURN) return 0;
+      break;
     case kMsgFocusGained:
     case kMsgFocusLost:
       PaintItem(this, currentItem_, true);
@@ -161,7 +167,6 @@ LRESULT Ex_ListView::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       Compose();
       break;
     default:
-      // Key presses change nothing: the list has no keyboard navigation.
       break;
   }
   return -1;
@@ -340,4 +345,71 @@ void Ex_ListView::OnWheel(WPARAM wParam) {
   const int step = viewMode_ == kReport ? 3 * rowHeight_ : rowHeight_;
   const int offset = verticalOffset_ + (delta < 0 ? -step : step);
   ScrollVertically(-std::clamp(offset, -MaximumScroll(), 0));
+}
+
+// ---- Keys -------------------------------------------------------------------
+
+void Ex_ListView::OnKeyDown(WPARAM key) {
+  int item = KeyTarget(key);
+  if (!item) return;
+  // Already the one selected row: only brought into the view.
+  if (item != currentItem_ || !IsSelected(item) || SelectionCount() > 1) {
+    item = CallHandlerFollowing(pressHandler_, item);
+    if (!item) return;
+    SelectedIndex(item);
+  }
+  ScrollRowIntoView(item);
+}
+
+int Ex_ListView::KeyTarget(WPARAM key) const {
+  const int count = ItemCount();
+  if (count == 0) return 0;
+  // Without a current item every key starts from the first row.
+  const int current = ValidItem(currentItem_) ? currentItem_ : 0;
+  const int across = viewMode_ == kTiles ? Tiles() : 1;
+  const int page = std::max(1, static_cast<int>(itemView_.Height) / RowStep()) * across;
+  auto from = [current](int step) { return current ? current + step : 1; };
+  int target = 0;
+  switch (key) {
+    case VK_UP:
+      target = from(-across);
+      break;
+    case VK_DOWN:
+      target = from(across);
+      break;
+    case VK_LEFT:
+    case VK_RIGHT:
+      if (viewMode_ != kTiles) return 0;
+      target = from(key == VK_LEFT ? -1 : 1);
+      break;
+    case VK_PRIOR:
+      target = from(-page);
+      break;
+    case VK_NEXT:
+      target = from(page);
+      break;
+    case VK_HOME:
+      target = 1;
+      break;
+    case VK_END:
+      target = count;
+      break;
+    default:
+      return 0;
+  }
+  return std::clamp(target, 1, count);
+}
+
+void Ex_ListView::ScrollRowIntoView(int item) {
+  if (!ValidItem(item)) return;
+  const int position = -verticalOffset_;
+  const int top = static_cast<int>(ItemRect(item).Y) + position;
+  const int view = static_cast<int>(itemView_.Height);
+  int target = position;
+  if (top < position || view < RowStep()) {
+    target = top;
+  } else if (top + RowStep() > position + view) {
+    target = top + RowStep() - view;
+  }
+  if (target != position) ScrollVertically(target);
 }

@@ -391,6 +391,16 @@ RectF Ex_ListView::VisiblePart(int item) const {
   return Intersection(row, itemView_);
 }
 
+RectF Ex_ListView::ShownItemRect(int item) {
+  if (!ValidItem(item)) return RectF();
+  RectF shown = VisiblePart(item);
+  if (shown.Width <= 0 || shown.Height <= 0) return RectF();
+  const RectF bounds = Bounds();
+  shown.X += bounds.X;
+  shown.Y += bounds.Y;
+  return shown;
+}
+
 void Ex_ListView::PresentArea(const RectF& area) {
   const Rect whole = BitmapArea(Bitmap());
   const INT left = std::max(static_cast<INT>(area.X), 0);

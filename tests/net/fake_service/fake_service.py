@@ -33,8 +33,9 @@ Routes (query values are percent-encoded UTF-8):
       with a 500 page, id 404 with 404, id 1 with an object without
       "versions", id 2 with no versions,
       id 3 never (the request is read and left unanswered), id 4 with an
-      answer cut off in its middle. While the hold "history" is on, the
-      answer waits until it is released.
+      answer cut off in its middle, id 6 with versions without dates, id 7
+      with versions whose dates are none. While the hold "history" is on,
+      the answer waits until it is released.
   /artwork/<id>/source/<W>x<H>bb.<jpg|gif|bmp>
       A small real image for 32x32bb, 404 for any other size. While the
       hold "artwork" is on, the answer waits until it is released.

@@ -19,8 +19,11 @@ Apps are numbered from 0. App i has:
 So a 50-app answer has 12 free apps (2, 6, ..., 46) and a 200-app answer 50.
 
 Version history of app id N (a decimal number): 3 + N % 5 versions; version
-k (from 0) has "bundle_version" "<k + 1>.0.<N % 10>" and
-"external_identifier" 810000000 + 1000 * k + N % 1000, written as a number.
+k (from 0) has "bundle_version" "<k + 1>.0.<N % 10>",
+"external_identifier" 810000000 + 1000 * k + N % 1000, written as a number,
+and "created_at" "2016-<k + 1>-01T00:00:00Z" (two-digit month). App 6 has
+versions without dates; the versions of app 7 have dates that are none
+(BAD_DATES, one per version).
 """
 
 import json
@@ -44,6 +47,16 @@ class Raw(str):
 
 class Obj(list):
     """A JSON object as a list of (name, value) pairs, kept in order."""
+
+
+# "created_at" values of app 7's versions: no calendar date, each one.
+BAD_DATES = [
+    "2016-02-30T00:00:00Z",
+    "2016-13-01T00:00:00Z",
+    Raw("1451606400"),
+    "2016-01-01T00:00:00Z and later",
+    "昨天",
+]
 
 
 def write_json(value, indent=0):
@@ -168,11 +181,15 @@ def history_answer(app_id):
     number = int(app_id)
     versions = []
     for k in range(3 + number % 5):
-        versions.append(Obj([
+        version = Obj([
             ("bundle_version", "%d.0.%d" % (k + 1, number % 10)),
             ("external_identifier", Raw("%d" % (810000000 + 1000 * k + number % 1000))),
-            ("created_at", "2016-%02d-01T00:00:00Z" % (k + 1)),
-        ]))
+        ])
+        if number == 7:
+            version.append(("created_at", BAD_DATES[k]))
+        elif number != 6:
+            version.append(("created_at", "2016-%02d-01T00:00:00Z" % (k + 1)))
+        versions.append(version)
     body = '{"app_id":%d,"versions":[%s]}' % (
         number, ",".join(write_json(version) for version in versions))
     return 200, body.encode("utf-8")

@@ -392,8 +392,8 @@ TEST_F(ListSelectionTest, SingleSelectionKeepsOneSelectedRow) {
       {Step::kClick, 7, MK_CONTROL, {7}, 7},
       {Step::kClick, 2, MK_SHIFT, {2}, 2},
       {Step::kRightClick, 4, 0, {4}, 4},
-      {Step::kKey, VK_DOWN, 0, {4}, 4},
-      {Step::kKey, VK_END, 0, {4}, 4},
+      {Step::kKey, VK_DOWN, 0, {5}, 5},
+      {Step::kKey, VK_END, 0, {12}, 12},
   });
   EXPECT_EQ(list.SelectionCount(), 0);
 }
@@ -414,7 +414,12 @@ TEST_F(ListSelectionTest, MultipleSelectionFollowsCtrlAndShift) {
       {Step::kRightClick, 1, 0, {1, 2}, 1},
       {Step::kRightClick, 9, 0, {9}, 9},
       {Step::kClick, 8, 0, {8}, 8},
-      {Step::kKey, VK_UP, 0, {8}, 8},
+      {Step::kKey, VK_UP, 0, {7}, 7},
+      {Step::kClick, 9, MK_SHIFT, {7, 8, 9}, 7},
+      // A key leaves one row selected, counted from the current item.
+      {Step::kKey, VK_DOWN, 0, {8}, 8},
+      {Step::kClick, 5, MK_CONTROL, {5, 8}, 5},
+      {Step::kKey, VK_DOWN, 0, {6}, 6},
   });
   list.SelectedIndex(3);
   EXPECT_EQ(Selected(), (std::vector<int>{3}));
@@ -652,6 +657,123 @@ TEST_F(ListViewTest, EnsureVisibleScrollsAnItemIntoTheView) {
   EXPECT_FALSE(list.EnsureVisible(61));
 }
 
+// ---- Keys ------------------------------------------------------------------------
+
+TEST_F(ListViewTest, NavigationKeysMoveTheSelectionAndShowTheWholeRow) {
+  MakeReport();
+  Fill(40);
+  const int page = static_cast<int>(list.ItemView().Height) / list.RowHeight();
+  ASSERT_GT(page, 2);
+  // The list takes the keyboard the way a user gives it: a click.
+  ClickRow(1);
+  list.SelectedIndex(0);
+  const struct {
+    WPARAM key;
+    int selected;
+  } steps[] = {
+      {VK_DOWN, 1},  // no current item: the first row
+      {VK_DOWN, 2},
+      {VK_UP, 1},
+      {VK_UP, 1},  // stays on the first row
+      {VK_END, 40},
+      {VK_DOWN, 40},
+      {VK_PRIOR, 40 - page},
+      {VK_HOME, 1},
+      {VK_NEXT, 1 + page},
+      {VK_NEXT, 1 + 2 * page},
+      {VK_UP, 2 * page},
+      {VK_RETURN, 2 * page},  // no navigation key: nothing moves
+      {'C', 2 * page},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(testing::Message() << "key " << step.key << " to " << step.selected);
+    Key(step.key);
+    EXPECT_EQ(list.SelectedIndex(), step.selected);
+    EXPECT_EQ(Selected(), std::vector<int>{step.selected});
+    const RectF row = list.ItemRect(step.selected);
+    EXPECT_GE(row.Y, 0.0f) << "the row's top shows";
+    EXPECT_LE(row.Y + static_cast<float>(list.RowHeight()), list.ItemView().Height)
+        << "the row's bottom shows";
+    EXPECT_EQ(list.VerticalBar().Position(), -list.VerticalOffset());
+    EXPECT_GE(step.selected, list.FirstVisible());
+    EXPECT_LE(step.selected, list.LastVisible());
+  }
+  // Scrolled as little as it takes: the last row ends at the view's bottom.
+  Key(VK_END);
+  EXPECT_EQ(40 * list.RowHeight() + list.VerticalOffset(),
+            static_cast<int>(list.ItemView().Height));
+  // The rows are painted where they now are: the selected one bluer than
+  // the plain one above it.
+  EXPECT_LT(Red(RowPixel(40, 150)) + 30, Red(RowPixel(39, 150)));
+}
+
+TEST_F(ListViewTest, KeysInTheTileViewMoveByATileAndByARowOfTiles) {
+  ListViewOptions options;
+  options.viewMode = Ex_ListView::kTiles;
+  list.Create(hwnd, 10, 10, 300, 220, options);
+  list.AddColumn(std::nullopt, "A", 100);
+  for (int n = 1; n <= 20; ++n) list.AddItem(std::nullopt, std::to_string(n));
+  Pump();
+  const int across = list.TilesPerRow();
+  ASSERT_GT(across, 1);
+  ClickRow(1);
+  Key(VK_RIGHT);
+  EXPECT_EQ(list.SelectedIndex(), 2);
+  Key(VK_DOWN);
+  EXPECT_EQ(list.SelectedIndex(), 2 + across);
+  Key(VK_LEFT);
+  EXPECT_EQ(list.SelectedIndex(), 1 + across);
+  Key(VK_UP);
+  EXPECT_EQ(list.SelectedIndex(), 1);
+}
+
+TEST_F(ListViewTest, AKeysRowGoesToThePressHandlerAndTheBindingSeesItSelected) {
+  MakeReport();
+  Fill(6);
+  std::vector<int> pressed;
+  list.SetPressHandler([&](Ex_Control*, Ex_Control*, int item) { pressed.push_back(item); });
+  std::vector<std::pair<WPARAM, int>> seen;
+  list.BindEvent(WM_KEYDOWN, [&](Ex_Control*, Ex_Control*, UINT, WPARAM key, LPARAM) {
+    seen.emplace_back(key, list.SelectedIndex());
+  });
+  ClickRow(3);
+  Key(VK_DOWN);
+  Key(VK_END);
+  Key(VK_END);  // already there: no new selection
+  Key('C');
+  EXPECT_EQ(pressed, (std::vector<int>{3, 4, 6}));
+  EXPECT_EQ(seen, (std::vector<std::pair<WPARAM, int>>{
+                      {VK_DOWN, 4}, {VK_END, 6}, {VK_END, 6}, {'C', 6}}));
+  // A press handler that deletes the row it is given leaves the selection
+  // where it was, as a click does.
+  list.SetPressHandler([&](Ex_Control*, Ex_Control*, int item) { list.DeleteItem(item); });
+  Key(VK_UP);
+  EXPECT_EQ(list.ItemCount(), 5);
+  EXPECT_EQ(Selected(), std::vector<int>{5});
+  EXPECT_EQ(list.GetItemText(5, 1), "6");
+}
+
+TEST_F(ListViewTest, TheShownPartOfARowIsInWindowCoordinates) {
+  MakeReport();
+  Fill(40);
+  const RectF first = list.ShownItemRect(1);
+  const POINT inside = RowPoint(1);
+  EXPECT_EQ(first.X, list.Bounds().X + list.ItemView().X);
+  EXPECT_EQ(first.Y, list.Bounds().Y + list.ItemArea().Y);
+  EXPECT_EQ(first.Height, static_cast<float>(list.RowHeight()));
+  EXPECT_LE(first.X + first.Width, list.Bounds().X + list.ItemView().X + list.ItemView().Width);
+  EXPECT_LE(first.X, static_cast<float>(inside.x));
+  EXPECT_LT(static_cast<float>(inside.x), first.X + first.Width);
+  EXPECT_LE(first.Y, static_cast<float>(inside.y));
+  EXPECT_LT(static_cast<float>(inside.y), first.Y + first.Height);
+  EXPECT_EQ(list.ShownItemRect(40).Height, 0.0f) << "scrolled out of the view";
+  EXPECT_EQ(list.ShownItemRect(41).Width, 0.0f) << "no such row";
+  list.EnsureVisible(40);
+  Pump();
+  const RectF last = list.ShownItemRect(40);
+  EXPECT_EQ(last.Y + last.Height, list.Bounds().Y + list.ItemView().Y + list.ItemView().Height);
+}
+
 // ---- Deleting under the pointer --------------------------------------------------
 
 TEST_F(ListViewTest, DeletingRowsAdjustsTheNumbersThatNameThem) {
@@ -684,7 +806,8 @@ TEST_F(ListViewTest, DeletingRowsAdjustsTheNumbersThatNameThem) {
   ClickRow(4, MK_SHIFT);
   EXPECT_EQ(Selected(), (std::vector<int>{4}));
   Key(VK_DOWN);
-  EXPECT_EQ(Selected(), (std::vector<int>{4}));
+  EXPECT_EQ(Selected(), (std::vector<int>{5}));
+  EXPECT_EQ(list.GetItemText(5, 1), "6");
 }
 
 TEST_F(ListViewTest, AfterClearThePointerAndKeysFindNoOldRows) {
