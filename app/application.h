@@ -15,6 +15,7 @@
 #include "app/main_window_search_display.h"
 #include "app/search_run.h"
 #include "net/cookie_jar.h"
+#include "net/http_get.h"
 #include "net/http_session.h"
 
 class Ex_Window;
@@ -54,6 +55,8 @@ class Application {
 
   // Where addresses are opened; the system's open service unless replaced.
   void SetAddressOpener(AddressOpener opener) { opener_ = std::move(opener); }
+  // The limits of each history request.
+  void SetHistoryLimits(const HttpGetLimits& limits) { historyLimits_ = limits; }
 
   MainWindowControls& Controls() { return controls_; }
   SearchRun& Search() { return search_; }
@@ -79,4 +82,5 @@ class Application {
   HWND mainWindow_ = nullptr;
   // History views started so far.
   int historyViews_ = 0;
+  HttpGetLimits historyLimits_;
 };

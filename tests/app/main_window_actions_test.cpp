@@ -86,15 +86,14 @@ class MainWindowActionsTest : public MainWindowTest {
   // Runs `action`, whose popup menu is chosen from by `choose` once it shows.
   void WithMenu(const std::function<void()>& action, const std::function<void(HWND)>& choose) {
     bool shown = false;
-    LoopScript script(
-        [] { return FindPopup(L"Re_DovizaRO_Menu") != nullptr; },
-        [&] {
-          const HWND popup = FindPopup(L"Re_DovizaRO_Menu");
-          shown = popup != nullptr;
-          ASSERT_NE(popup, nullptr);
-          choose(popup);
-        },
-        [] { PostMessageW(FindPopup(L"Re_DovizaRO_Menu"), WM_CLOSE, 0, 0); });
+    LoopScript script([] { return FindPopup(L"Re_DovizaRO_Menu") != nullptr; },
+                      [&] {
+                        const HWND popup = FindPopup(L"Re_DovizaRO_Menu");
+                        shown = popup != nullptr;
+                        ASSERT_NE(popup, nullptr);
+                        choose(popup);
+                      },
+                      [] { PostMessageW(FindPopup(L"Re_DovizaRO_Menu"), WM_CLOSE, 0, 0); });
     action();
     EXPECT_TRUE(shown) << "no popup menu showed";
   }
@@ -110,15 +109,14 @@ class MainWindowActionsTest : public MainWindowTest {
   void WithMessageBox(const std::function<void()>& action,
                       const std::function<void(HWND)>& answer) {
     bool shown = false;
-    LoopScript script(
-        [] { return FindPopup(L"提示：") != nullptr; },
-        [&] {
-          const HWND box = FindPopup(L"提示：");
-          shown = box != nullptr;
-          ASSERT_NE(box, nullptr);
-          answer(box);
-        },
-        [] { PostMessageW(FindPopup(L"提示："), WM_CLOSE, 0, 0); });
+    LoopScript script([] { return FindPopup(L"提示：") != nullptr; },
+                      [&] {
+                        const HWND box = FindPopup(L"提示：");
+                        shown = box != nullptr;
+                        ASSERT_NE(box, nullptr);
+                        answer(box);
+                      },
+                      [] { PostMessageW(FindPopup(L"提示："), WM_CLOSE, 0, 0); });
     action();
     EXPECT_TRUE(shown) << "no message box showed";
   }
@@ -200,6 +198,62 @@ TEST_F(MainWindowActionsTest, AHistoryViewWithoutASelectionLeavesTheFillingOneIt
   EXPECT_EQ(C().historyList.ItemCount(), 7) << "every version of the app is listed";
 }
 
+// The history service never answers app 3: its request waits to its limit.
+class HistoryWaitTest : public MainWindowActionsTest {
+ protected:
+  void AskForApp3(std::chrono::milliseconds limit) {
+    HttpGetLimits limits;
+    limits.timeLimit = limit;
+    app->SetHistoryLimits(limits);
+    C().resultList.SetItemText(2, 6, "https://itunes.apple.com/cn/app/x/id3?mt=8");
+    Select(2);
+  }
+};
+
+TEST_F(HistoryWaitTest, TheWindowKeepsWorkingAndAnotherHistoryViewTakesTheList) {
+  Search("history");
+  const Text searchStatus = C().statusLine.Caption();
+  const std::chrono::seconds limit(6);
+  AskForApp3(limit);
+  std::optional<std::chrono::steady_clock::duration> handledAfter;
+  const auto start = std::chrono::steady_clock::now();
+  // The probe stays set while it runs: clearing it would destroy the
+  // closure that is running.
+  probe = [&] {
+    if (handledAfter) return;
+    handledAfter = std::chrono::steady_clock::now() - start;
+    Select(5);
+    app->ShowHistoryVersions();
+  };
+  PostMessageW(handle, kProbeMessage, 0, 0);
+  app->ShowHistoryVersions();
+  ASSERT_TRUE(handledAfter.has_value());
+  EXPECT_LT(*handledAfter, limit / 2) << "no message was handled while the history was asked";
+  EXPECT_EQ(C().historyList.ItemCount(), 7) << "the later view's rows stay";
+  EXPECT_EQ(C().historyHeading.Caption(), "【历史版本】C:\\運\\誠\\");
+  EXPECT_EQ(C().statusLine.Caption(), searchStatus) << "the view given up tells nothing";
+}
+
+// The program ends while the history is asked: the wait ends at once and
+// the view, whose window is gone, returns without touching it.
+TEST_F(HistoryWaitTest, ClosingTheWindowEndsTheWaitAtOnce) {
+  Search("history");
+  const std::chrono::seconds limit(20);
+  AskForApp3(limit);
+  bool closed = false;
+  probe = [&] {
+    if (closed) return;
+    closed = true;
+    DestroyWindow(handle);
+    PostQuitMessage(0);
+  };
+  PostMessageW(handle, kProbeMessage, 0, 0);
+  const auto start = std::chrono::steady_clock::now();
+  app->ShowHistoryVersions();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, limit / 2);
+  EXPECT_TRUE(TakeQuitMessage()) << "the quit is kept for the message loop";
+}
+
 TEST_F(MainWindowActionsTest, AFailedHistoryIsToldAndShowsNoRowsButNamesTheApp) {
   Search("history");
   const Text searchStatus = C().statusLine.Caption();
@@ -211,11 +265,11 @@ TEST_F(MainWindowActionsTest, AFailedHistoryIsToldAndShowsNoRowsButNamesTheApp) 
     const char* id;
     bool failed;
   } cases[] = {
-      {"500", true},   // an error page
-      {"404", true},   // an error status
-      {"1", true},     // no "versions"
-      {"4", true},     // cut short
-      {"2", false},    // an app without earlier versions
+      {"500", true},  // an error page
+      {"404", true},  // an error status
+      {"1", true},    // no "versions"
+      {"4", true},    // cut short
+      {"2", false},   // an app without earlier versions
   };
   for (const auto& c : cases) {
     C().statusLine.Caption(searchStatus);
