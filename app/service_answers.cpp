@@ -135,7 +135,8 @@ HistoryAnswer ReadHistoryAnswer(std::span<const std::uint8_t> answer) {
   read.readable = true;
   for (std::int32_t i = 0; i < std::min(*count, kMostHistoryVersions); ++i) {
     const Text element = "versions.[" + std::to_string(i) + "].";
-    read.versions.push_back({std::to_string(i + 1), ValueText(document, element + "bundle_version"),
+    read.versions.push_back({std::to_string(i + 1),
+                             ValueText(document, element + "bundle_version"),
                              ValueText(document, element + "external_identifier")});
   }
   return read;

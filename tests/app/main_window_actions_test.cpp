@@ -86,14 +86,15 @@ class MainWindowActionsTest : public MainWindowTest {
   // Runs `action`, whose popup menu is chosen from by `choose` once it shows.
   void WithMenu(const std::function<void()>& action, const std::function<void(HWND)>& choose) {
     bool shown = false;
-    LoopScript script([] { return FindPopup(L"Re_DovizaRO_Menu") != nullptr; },
-                      [&] {
-                        const HWND popup = FindPopup(L"Re_DovizaRO_Menu");
-                        shown = popup != nullptr;
-                        ASSERT_NE(popup, nullptr);
-                        choose(popup);
-                      },
-                      [] { PostMessageW(FindPopup(L"Re_DovizaRO_Menu"), WM_CLOSE, 0, 0); });
+    LoopScript script(
+        [] { return FindPopup(L"Re_DovizaRO_Menu") != nullptr; },
+        [&] {
+          const HWND popup = FindPopup(L"Re_DovizaRO_Menu");
+          shown = popup != nullptr;
+          ASSERT_NE(popup, nullptr);
+          choose(popup);
+        },
+        [] { PostMessageW(FindPopup(L"Re_DovizaRO_Menu"), WM_CLOSE, 0, 0); });
     action();
     EXPECT_TRUE(shown) << "no popup menu showed";
   }
@@ -109,14 +110,15 @@ class MainWindowActionsTest : public MainWindowTest {
   void WithMessageBox(const std::function<void()>& action,
                       const std::function<void(HWND)>& answer) {
     bool shown = false;
-    LoopScript script([] { return FindPopup(L"提示：") != nullptr; },
-                      [&] {
-                        const HWND box = FindPopup(L"提示：");
-                        shown = box != nullptr;
-                        ASSERT_NE(box, nullptr);
-                        answer(box);
-                      },
-                      [] { PostMessageW(FindPopup(L"提示："), WM_CLOSE, 0, 0); });
+    LoopScript script(
+        [] { return FindPopup(L"提示：") != nullptr; },
+        [&] {
+          const HWND box = FindPopup(L"提示：");
+          shown = box != nullptr;
+          ASSERT_NE(box, nullptr);
+          answer(box);
+        },
+        [] { PostMessageW(FindPopup(L"提示："), WM_CLOSE, 0, 0); });
     action();
     EXPECT_TRUE(shown) << "no message box showed";
   }
