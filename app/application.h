@@ -16,6 +16,7 @@
 #include "app/main_window_search_display.h"
 #include "app/search_run.h"
 #include "net/cookie_jar.h"
+#include "net/http_get.h"
 #include "net/http_session.h"
 
 class Ex_Window;
@@ -57,6 +58,8 @@ class Application {
 
   // Where addresses are opened; the system's open service unless replaced.
   void SetAddressOpener(AddressOpener opener) { opener_ = std::move(opener); }
+  // The limits of each history request.
+  void SetHistoryLimits(const HttpGetLimits& limits) { historyLimits_ = limits; }
 
   MainWindowControls& Controls() { return controls_; }
   SearchRun& Search() { return search_; }
@@ -103,4 +106,5 @@ class Application {
   // The result row whose double click opens its history when the button is
   // released over it; 0 none.
   int doubleClickedRow_ = 0;
+  HttpGetLimits historyLimits_;
 };

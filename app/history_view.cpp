@@ -43,9 +43,15 @@ void Application::ListHistory(const Text& appId, const RECT& place) {
   MoveWindow(mainWindow_, place.left, place.top, kWideWidth, kWideHeight, TRUE);
   c.historyList.Focusable(1);
 
-  // On the window thread, as long as the plain GET's deadlines allow.
-  const HistoryAnswer answer = FetchHistory(appId);
-  c.historyHeading.Caption(kHistoryHeading + SelectedCell(c.resultList, kResultNameColumn));
+  // The window keeps working while the answer is awaited: the selection may
+  // change, a search may begin, another history view may take the list or
+  // the window may close meanwhile.
+  const Text appName = SelectedCell(c.resultList, kResultNameColumn);
+  HttpGetLimits limits = historyLimits_;
+  limits.handleMessages = true;
+  const HistoryAnswer answer = FetchHistory(appId, limits);
+  if (!HandlePendingMessages(mainWindow_) || view != historyViews_) return;
+  c.historyHeading.Caption(kHistoryHeading + appName);
   ShowHistoryOutcome(answer.readable);
   for (const HistoryVersion& version : answer.versions) {
     const int row = c.historyList.AddItem(std::nullopt, version.rowNumber);

@@ -55,8 +55,7 @@ void SearchRun::StartSearch() {
   const std::optional<Text> appId = LookupAppId(keyword);
   isLookup_ = appId.has_value();
   statusKeyword_ = appId.value_or(keyword);
-  searchUrl_ =
-      appId ? BuildLookupUrl(*appId) : BuildSearchUrl(keyword, display_->SearchMoreChecked());
+  searchUrl_ = appId ? BuildLookupUrl(*appId) : BuildSearchUrl(keyword, display_->SearchMoreChecked());
   answerFolder_ = TemporaryFolder();
   answerFileName_ = ClaimAnswerFile(answerFolder_, ::AnswerFileName(LocalNow()));
   display_->ClearResults();

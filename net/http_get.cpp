@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "net/http_headers.h"
+#include "net/message_pump_wait.h"
 #include "net/stoppable_request.h"
 #include "net/transfer_limit.h"
 #include "net/win_http_request.h"
@@ -126,11 +127,15 @@ Bytes HttpGet(std::string_view address, const HttpGetLimits& limits) {
     delete handoff;
     return {};
   }
-  const auto limitMs =
-      std::chrono::duration_cast<std::chrono::milliseconds>(limits.timeLimit).count();
-  const DWORD waitMs =
-      limitMs <= 0 ? 0 : static_cast<DWORD>(std::min<long long>(limitMs, 0x7FFFFFFF));
-  if (WaitForSingleObject(thread.get(), waitMs) == WAIT_OBJECT_0) return std::move(job->body);
+  const auto limitMs = std::max<long long>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(limits.timeLimit).count(), 0);
+  const bool ended =
+      limits.handleMessages
+          ? WaitPumpingMessages(thread.get(), std::chrono::milliseconds(limitMs)) ==
+                PumpWaitEnd::kSignalled
+          : WaitForSingleObject(thread.get(), static_cast<DWORD>(std::min<long long>(
+                                                  limitMs, 0x7FFFFFFF))) == WAIT_OBJECT_0;
+  if (ended) return std::move(job->body);
   // Given up: the helper's blocked call ends at its next wait and it ends
   // soon after, so helpers given up on do not pile up.
   job->request.Stop();

@@ -16,6 +16,10 @@ struct HttpGetLimits {
   // Each resolve and connect, and each send and receive.
   std::uint32_t connectTimeoutMs = 10000;
   std::uint32_t receiveTimeoutMs = 15000;
+  // The calling thread owns windows: it handles their messages while it
+  // waits, as WaitPumpingMessages does. A WM_QUIT ends the wait at once
+  // (empty bytes) and is posted again for the thread's message loop.
+  bool handleMessages = false;
 };
 
 // GETs an http or https address (GBK text). Returns the body bytes of a 2xx
@@ -23,5 +27,5 @@ struct HttpGetLimits {
 // another scheme, no connection, another status, a body shorter or longer
 // than announced, too large, or too slow. Redirects are followed, all hops
 // within the time limit. Returns by the time limit whatever the server
-// does.
+// does. Message handlers that run while it waits may call it again.
 Bytes HttpGet(std::string_view address, const HttpGetLimits& limits = {});

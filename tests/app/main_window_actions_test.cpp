@@ -198,6 +198,62 @@ TEST_F(MainWindowActionsTest, AHistoryViewWithoutASelectionLeavesTheFillingOneIt
   EXPECT_EQ(C().historyList.ItemCount(), 7) << "every version of the app is listed";
 }
 
+// The history service never answers app 3: its request waits to its limit.
+class HistoryWaitTest : public MainWindowActionsTest {
+ protected:
+  void AskForApp3(std::chrono::milliseconds limit) {
+    HttpGetLimits limits;
+    limits.timeLimit = limit;
+    app->SetHistoryLimits(limits);
+    C().resultList.SetItemText(2, 6, "https://itunes.apple.com/cn/app/x/id3?mt=8");
+    Select(2);
+  }
+};
+
+TEST_F(HistoryWaitTest, TheWindowKeepsWorkingAndAnotherHistoryViewTakesTheList) {
+  Search("history");
+  const Text searchStatus = C().statusLine.Caption();
+  const std::chrono::seconds limit(6);
+  AskForApp3(limit);
+  std::optional<std::chrono::steady_clock::duration> handledAfter;
+  const auto start = std::chrono::steady_clock::now();
+  // The probe stays set while it runs: clearing it would destroy the
+  // closure that is running.
+  probe = [&] {
+    if (handledAfter) return;
+    handledAfter = std::chrono::steady_clock::now() - start;
+    Select(5);
+    app->ShowHistoryVersions();
+  };
+  PostMessageW(handle, kProbeMessage, 0, 0);
+  app->ShowHistoryVersions();
+  ASSERT_TRUE(handledAfter.has_value());
+  EXPECT_LT(*handledAfter, limit / 2) << "no message was handled while the history was asked";
+  EXPECT_EQ(C().historyList.ItemCount(), 7) << "the later view's rows stay";
+  EXPECT_EQ(C().historyHeading.Caption(), "【历史版本】C:\\運\\誠\\");
+  EXPECT_EQ(C().statusLine.Caption(), searchStatus) << "the view given up tells nothing";
+}
+
+// The program ends while the history is asked: the wait ends at once and
+// the view, whose window is gone, returns without touching it.
+TEST_F(HistoryWaitTest, ClosingTheWindowEndsTheWaitAtOnce) {
+  Search("history");
+  const std::chrono::seconds limit(20);
+  AskForApp3(limit);
+  bool closed = false;
+  probe = [&] {
+    if (closed) return;
+    closed = true;
+    DestroyWindow(handle);
+    PostQuitMessage(0);
+  };
+  PostMessageW(handle, kProbeMessage, 0, 0);
+  const auto start = std::chrono::steady_clock::now();
+  app->ShowHistoryVersions();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, limit / 2);
+  EXPECT_TRUE(TakeQuitMessage()) << "the quit is kept for the message loop";
+}
+
 TEST_F(MainWindowActionsTest, AFailedHistoryIsToldAndShowsNoRowsButNamesTheApp) {
   Search("history");
   const Text searchStatus = C().statusLine.Caption();
