@@ -57,10 +57,18 @@ main_window_id() {
   xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -n 1
 }
 
+# A test cut short (a timeout, a kill) may leave a key held down on the
+# display, which would turn every later test's typing into shortcuts.
+release_keys() {
+  xdotool keyup Shift_L Shift_R Control_L Control_R Alt_L Alt_R Super_L Super_R Menu Return \
+    2>/dev/null || true
+}
+
 # Starts the program and waits for its main window; `window` is its X id.
 # With `program_errors` set to a file, what the program (and Wine for it)
 # writes on stderr goes there.
 start_program() {
+  release_keys
   marker=$(mktemp)
   if [ -n "${program_errors:-}" ]; then
     "$runner" "$program" 2>"$program_errors" &

@@ -14,6 +14,9 @@ program=$2
 title="Zorvane edit box"
 work=$(mktemp -d)
 state="$work/state.txt"
+# A test cut short before this one may have left a key held down.
+xdotool keyup Shift_L Shift_R Control_L Control_R Alt_L Alt_R Super_L Super_R Menu Return \
+  2>/dev/null || true
 pid=
 clip=
 
