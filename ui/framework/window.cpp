@@ -555,6 +555,25 @@ void Ex_Window::ComposeArea(const RectF& rect, bool present) {
     deferredAreas_.push_back(rect);
     return;
   }
+  // A class that repaints while it is composed asks for its area again:
+  // that waits for the composition under way, whose clip it would undo.
+  if (composing_) {
+    nestedAreas_.push_back(rect);
+    return;
+  }
+  composing_ = true;
+  ComposeOnce(rect, present);
+  while (!nestedAreas_.empty() && hwnd_) {
+    const RectF nested = nestedAreas_.front();
+    nestedAreas_.erase(nestedAreas_.begin());
+    ComposeOnce(nested, present);
+  }
+  nestedAreas_.clear();
+  composing_ = false;
+}
+
+void Ex_Window::ComposeOnce(const RectF& rect, bool present) {
+  if (!hwnd_ || !backBuffer_.Valid()) return;
   // Only what lies inside the window is composed, in whole pixels.
   const RECT pixels = PixelsInside(rect, width_, height_);
   if (pixels.right <= pixels.left || pixels.bottom <= pixels.top) return;
@@ -569,9 +588,7 @@ void Ex_Window::ComposeArea(const RectF& rect, bool present) {
   BitBlt(backBuffer_.Dc(), pixels.left, pixels.top, pixels.right - pixels.left,
          pixels.bottom - pixels.top, background_.Dc(), pixels.left, pixels.top, SRCCOPY);
   GdiFlush();
-  for (Ex_Control* control = firstControl_; control; control = control->next_) {
-    if (control->visible_ && Intersects(control->bounds_, area)) ComposeControl(control, area);
-  }
+  ComposeControls(firstControl_, area);
   ResetClip(graphics);
   if (present) Present(area);
 }
@@ -580,39 +597,55 @@ void Ex_Window::ComposeAll(bool notify) {
   const RectF whole(0, 0, static_cast<REAL>(width_), static_cast<REAL>(height_));
   if (notify) {
     // A control may go away while it repaints for the new skin.
-    std::vector<Ex_Control*> controls;
-    for (Ex_Control* control = firstControl_; control; control = control->next_)
-      controls.push_back(control);
-    for (Ex_Control* control : controls)
-      if (IsLiveControl(control)) DispatchToControl(control, kMsgSkinChanged, 0, 0);
+    for (const HeldControl& held : HoldSiblings(firstControl_))
+      if (Ex_Control* control = Alive(held)) DispatchToControl(control, kMsgSkinChanged, 0, 0);
   }
-  for (Ex_Control* control = firstControl_; control; control = control->next_) {
-    if (control->visible_) ComposeControl(control, whole);
+  composing_ = true;
+  ComposeControls(firstControl_, whole);
+  composing_ = false;
+  // Whatever asked meanwhile is drawn already.
+  nestedAreas_.clear();
+}
+
+std::vector<Ex_Window::HeldControl> Ex_Window::HoldSiblings(Ex_Control* first) const {
+  std::vector<HeldControl> held;
+  for (Ex_Control* control = first; control; control = control->next_)
+    held.push_back(Hold(control));
+  return held;
+}
+
+// Classes answer messages while they are composed, so each control is
+// looked at again before it is drawn.
+void Ex_Window::ComposeControls(Ex_Control* first, const RectF& area) {
+  for (const HeldControl& held : HoldSiblings(first)) {
+    Ex_Control* control = Alive(held);
+    if (control && control->visible_ && Intersects(control->bounds_, area))
+      ComposeControl(control, area);
   }
 }
 
 void Ex_Window::ComposeControl(Ex_Control* control, const RectF& area) {
   GpGraphics* graphics = backBuffer_.Graphics();
-  GpBitmap* bitmap = control->bitmap_.get();
+  const HeldControl held = Hold(control);
   if (control->disabled_) {
     int alpha = control->opacity_;
     if (DispatchToControl(control, kMsgDisabledOpacity, 0, 1) == -1) alpha = alpha / 2;
-    if (bitmap) DrawImageAlpha(graphics, bitmap, BitmapPlace(control->bounds_, bitmap), alpha);
+    if (!Alive(held)) return;
+    if (GpBitmap* bitmap = control->bitmap_.get())
+      DrawImageAlpha(graphics, bitmap, BitmapPlace(control->bounds_, bitmap), alpha);
   } else if (!control->TransitionRunning()) {
-    if (bitmap)
+    if (GpBitmap* bitmap = control->bitmap_.get())
       DrawImageAlpha(graphics, bitmap, BitmapPlace(control->bounds_, bitmap), control->opacity_);
   } else {
     ComposeTransition(control, area);
   }
-  if (!control->firstChild_) return;
+  if (!Alive(held) || !control->firstChild_) return;
   GpRegion* saved = nullptr;
   GdipCreateRegion(&saved);
   GdiplusRegion savedClip(saved);
   if (saved) GdipGetClip(graphics, saved);
   SetClipRect(graphics, control->bounds_, CombineModeIntersect);
-  for (Ex_Control* child = control->firstChild_; child; child = child->next_) {
-    if (child->visible_ && Intersects(child->bounds_, area)) ComposeControl(child, area);
-  }
+  ComposeControls(control->firstChild_, area);
   if (saved) SetClipRegion(graphics, saved);
 }
 
@@ -640,7 +673,10 @@ void Ex_Window::ComposeTransition(Ex_Control* control, const RectF& area) {
                                BitmapPlace(control->bounds_, control->bitmap_.get()),
                                area.X,
                                area.Y};
-  if (DispatchToControl(control, kMsgComposeTransition, 0, reinterpret_cast<LPARAM>(&record)) >= 1)
+  const HeldControl held = Hold(control);
+  if (DispatchToControl(control, kMsgComposeTransition, 0, reinterpret_cast<LPARAM>(&record)) >=
+          1 ||
+      !Alive(held))
     return;
   const RectF b = record.bounds;
   const int frames = std::max(control->frames_, 1);
@@ -793,6 +829,8 @@ void Ex_Window::Detach() {
   controlMessages_.Clear();
   redrawRequests_.Clear();
   deferredAreas_.clear();
+  nestedAreas_.clear();
+  composing_ = false;
   paintQueue_.Init(nullptr, nullptr);
   previousProc_ = nullptr;
   reference_ = nullptr;

@@ -207,6 +207,8 @@ class Ex_Window {
   void DrawShadow(Gdiplus::GpGraphics* graphics, const RectF& frame);
   bool EnableBlur(const RECT& rect, int corner);
   void ComposeAll(bool notify);
+  void ComposeOnce(const RectF& rect, bool present);
+  void ComposeControls(Ex_Control* first, const RectF& area);
   void ComposeControl(Ex_Control* control, const RectF& area);
   void ComposeTransition(Ex_Control* control, const RectF& area);
   void RegisterControl(Ex_Control* control);
@@ -227,7 +229,21 @@ class Ex_Window {
   void OnGetMinMaxInfo(MINMAXINFO* info);
   LRESULT OnClose(WPARAM wParam, LPARAM lParam);
   void OnPaint();
-  void AnnounceEntered(Ex_Control* entered, Ex_Control* previous, WPARAM wParam);
+  // A control kept across code that may destroy it (a class's reaction, a
+  // hook, a nested message loop): Alive is null once it went, even when a
+  // new control was made at its address.
+  struct HeldControl {
+    Ex_Control* control = nullptr;
+    std::uint64_t serial = 0;
+  };
+  HeldControl Hold(Ex_Control* control) const { return {control, registry_.SerialOf(control)}; }
+  Ex_Control* Alive(const HeldControl& held) const {
+    return registry_.IsSame(held.control, held.serial) ? held.control : nullptr;
+  }
+  // `first` and its following siblings, in list order.
+  std::vector<HeldControl> HoldSiblings(Ex_Control* first) const;
+  // False when the window's attachment ended meanwhile.
+  bool AnnounceEntered(Ex_Control* entered, Ex_Control* previous, WPARAM wParam);
   void ToggleMaximize();
   void StartMoving();
   void CallHook(const ControlHook& hook, Ex_Control* control, WPARAM wParam, LPARAM lParam);
@@ -299,6 +315,9 @@ class Ex_Window {
   IssuedRecords<RectF> redrawRequests_;
   // Areas whose recomposition fell into a busy time.
   std::vector<RectF> deferredAreas_;
+  // Areas asked for while a composition was under way.
+  std::vector<RectF> nestedAreas_;
+  bool composing_ = false;
   // Animations pump messages: a close arriving then waits for their end.
   bool animating_ = false;
   bool closePending_ = false;

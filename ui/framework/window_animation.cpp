@@ -71,12 +71,15 @@ void Ex_Window::PlayShowAnimation(int type, int duration) {
   UpdateLayered(surface.Dc());
   ShowWindow(hwnd_, SW_SHOWNORMAL);
   if (blurBehind_) EnableBlur(RECT{0, 0, 0, 0}, 6);
-  backBuffer_.Sync();
-  HDC back = backBuffer_.Dc();
-  const int w = width_, h = height_;
   const int pause = std::max(duration / 10, 0);
-  bool attached = true;
+  bool attached = hwnd_ != nullptr;
   for (int i = 1; i <= 10 && attached; ++i) {
+    // Messages were handled since the last frame: a resize may have made
+    // a new back buffer of another size.
+    const int w = width_, h = height_;
+    if (surface.Width() != w || surface.Height() != h) surface.Create(windowDc_.get(), w, h);
+    backBuffer_.Sync();
+    HDC back = backBuffer_.Dc();
     const int alpha = 25 * (i - 1);
     // Cleared to fully transparent for every type: a transparent white
     // would add white where the back buffer is transparent.
@@ -113,8 +116,11 @@ void Ex_Window::PlayShowAnimation(int type, int duration) {
     attached = PumpAndCheck();
   }
   if (!hwnd_) return;
+  const int w = width_, h = height_;
+  if (surface.Width() != w || surface.Height() != h) surface.Create(windowDc_.get(), w, h);
+  backBuffer_.Sync();
   surface.Fill(0);
-  BlendArea(surface.Dc(), back, 0, 0, w, h, 255);
+  BlendArea(surface.Dc(), backBuffer_.Dc(), 0, 0, w, h, 255);
   GdiFlush();
   UpdateLayered(surface.Dc());
   if (blurBehind_) EnableBlur(RECT{6, 6, w - 5, h - 5}, 6);
@@ -204,17 +210,21 @@ void Ex_Window::PlayCloseAnimation() {
   BeginBusy();
   animating_ = true;
   SetWindowLongPtrW(hwnd_, GWL_EXSTYLE, GetWindowLongPtrW(hwnd_, GWL_EXSTYLE) | WS_EX_LAYERED);
-  const int w = width_, h = height_;
   DibSurface surface;
-  surface.Create(windowDc_.get(), w, h);
+  surface.Create(windowDc_.get(), width_, height_);
   backBuffer_.Sync();
-  HDC back = backBuffer_.Dc();
-  BitBlt(surface.Dc(), 0, 0, w, h, back, 0, 0, SRCCOPY);
+  BitBlt(surface.Dc(), 0, 0, width_, height_, backBuffer_.Dc(), 0, 0, SRCCOPY);
   GdiFlush();
   UpdateLayered(surface.Dc());
   const int frames = effect == 2 ? 20 : 15;
   bool attached = true;
   for (int i = 1; i <= frames && attached; ++i) {
+    // Messages were handled since the last frame: a resize may have made
+    // a new back buffer of another size.
+    const int w = width_, h = height_;
+    if (surface.Width() != w || surface.Height() != h) surface.Create(windowDc_.get(), w, h);
+    backBuffer_.Sync();
+    HDC back = backBuffer_.Dc();
     surface.Fill(0);
     HDC target = surface.Dc();
     int pause = 8;

@@ -13,6 +13,11 @@ void CALLBACK CloseTarget(HWND, UINT, UINT_PTR id, DWORD) {
   PostMessageW(timerTarget, WM_CLOSE, 0, 0);
 }
 
+void CALLBACK ResizeTarget(HWND, UINT, UINT_PTR id, DWORD) {
+  KillTimer(nullptr, id);
+  SetWindowPos(timerTarget, nullptr, 0, 0, 260, 190, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void CALLBACK DestroyTarget(HWND, UINT, UINT_PTR id, DWORD) {
   KillTimer(nullptr, id);
   DestroyWindow(timerTarget);
@@ -195,6 +200,19 @@ TEST_P(RobustnessTest, CloseDuringTheShowAnimationWaitsForItsEnd) {
   EXPECT_TRUE(IsWindow(hwnd));  // the close was put off
   Pump(50);
   EXPECT_FALSE(IsWindow(hwnd));
+}
+
+TEST_P(RobustnessTest, AResizeDuringTheShowAnimationIsShownAtItsNewSize) {
+  timerTarget = hwnd;
+  TestControl control(0xFEFE0000);
+  control.Create(hwnd, RectF(20, 20, 40, 30), 2, true);
+  SetTimer(nullptr, 0, 40, &ResizeTarget);
+  EXPECT_TRUE(window.Show(1, 300));
+  EXPECT_FALSE(window.IsBusy());
+  EXPECT_EQ(window.BackBuffer().Width(), 260);
+  EXPECT_TRUE(PixelNear(Pixel(240, 170), ThemePixel(), 1));
+  EXPECT_TRUE(PixelNear(Pixel(40, 35), 0xFEFE0000, 2));
+  EXPECT_EQ((GetWindowLongPtrW(hwnd, GWL_EXSTYLE) & WS_EX_LAYERED) != 0, Layered());
 }
 
 TEST_P(RobustnessTest, DestroyingTheWindowDuringAnAnimationStopsIt) {
