@@ -181,7 +181,7 @@ void Ex_Control::Release(bool tellClass) {
   }
   if (tellClass) HandleMessage(kMsgDestroying, 0, 0);
   KillTimer(host, reinterpret_cast<UINT_PTR>(this));
-  KillTimer(host, reinterpret_cast<UINT_PTR>(this) + 1);
+  window->Painter().ForgetTransition(this);
   window->ForgetControl(this);
   Unlink();
   window->UnregisterControl(this);
@@ -256,10 +256,7 @@ LRESULT Ex_Control::Redraw() {
 }
 
 void Ex_Control::Invalidate() {
-  if (!window_ || !hostWindow_) return;
-  const LPARAM request = window_->IssueRedrawRequest(bounds_);
-  if (!PostMessageW(hostWindow_, kMsgQueueRedraw, kRedrawNow, request))
-    window_->DiscardRedrawRequest(request);
+  if (window_ && hostWindow_) window_->Painter().Invalidate(bounds_);
 }
 
 void Ex_Control::MoveDescendants(float dx, float dy) {
@@ -416,11 +413,12 @@ Ex_Control* Ex_Control::Unlink() {
   return reference_;
 }
 
-void Ex_Control::StopTransition() {
-  if (transitionRunning_ && hostWindow_)
-    KillTimer(hostWindow_, reinterpret_cast<UINT_PTR>(this) + 1);
+bool Ex_Control::StopTransition() {
+  const bool running = transitionRunning_;
   transitionRunning_ = false;
   snapshot_.reset();
+  if (window_) window_->Painter().ForgetTransition(this);
+  return running;
 }
 
 void CALLBACK Ex_Control::TransitionTick(HWND host, UINT, UINT_PTR identifier, DWORD) {
@@ -433,15 +431,7 @@ void CALLBACK Ex_Control::TransitionTick(HWND host, UINT, UINT_PTR identifier, D
     KillTimer(host, identifier);
     return;
   }
-  ++control->step_;
-  window->ComposeArea(control->bounds_, true);
-  if (control->step_ >= control->frames_) {
-    KillTimer(host, identifier);
-    control->snapshot_.reset();
-    control->transitionRunning_ = false;
-    control->step_ = 0;
-    DispatchToControl(control, kMsgTransitionFinished, 0, 0);
-  }
+  window->Painter().StepTransition(control);
 }
 
 void Ex_Control::BeforePaint(PaintContext&) {}

@@ -85,7 +85,8 @@ class Ex_Control {
   Ex_Control* Unlink();
   void LockRedraw() { redrawEnabled_ = 0; }
   void UnlockRedraw() { redrawEnabled_ = 1; }
-  // Timer procedure of a transition; the timer identifier is the reference + 1.
+  // Plays one frame of the control's transition now (the window's clock
+  // plays them on its own); the identifier is the reference + 1.
   static void CALLBACK TransitionTick(HWND window, UINT message, UINT_PTR identifier, DWORD time);
   virtual void BeforePaint(PaintContext& context);
   virtual void AfterPaint(PaintContext& context);
@@ -114,6 +115,7 @@ class Ex_Control {
 
  private:
   friend class Ex_Window;
+  friend class Compositor;
   friend bool PaintBegin(Ex_Control*, PaintContext&, std::optional<RectF>, bool);
   friend void PaintEnd(Ex_Control*, PaintContext&);
   friend LRESULT DispatchToControl(Ex_Control*, UINT, WPARAM, LPARAM);
@@ -128,8 +130,8 @@ class Ex_Control {
   void LinkFirst(Ex_Control* parent);
   void MoveDescendants(float dx, float dy);
   bool IsAncestorOrSelf(const Ex_Control* control) const;
-  // Ends a running transition at once (timer killed, snapshot dropped).
-  void StopTransition();
+  // Ends a running transition at once (snapshot dropped); whether one ran.
+  bool StopTransition();
 
   HWND hostWindow_ = nullptr;
   Ex_Control* reference_ = nullptr;

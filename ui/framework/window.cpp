@@ -21,62 +21,6 @@ namespace {
 
 constexpr wchar_t kWindowProperty[] = L"Ex_Wnd_Control";
 
-// Shared by every window for the cross-fade of transitions; it only grows.
-DibSurface& ScratchSurface() {
-  static DibSurface surface;
-  return surface;
-}
-
-void GrowScratchSurface(HDC reference, int width, int height) {
-  DibSurface& scratch = ScratchSurface();
-  if (scratch.Valid() && scratch.Width() >= width && scratch.Height() >= height) return;
-  scratch.Create(reference, std::max(width, scratch.Width()), std::max(height, scratch.Height()));
-}
-
-bool Intersects(const RectF& a, const RectF& b) {
-  const float left = std::max(a.X, b.X), top = std::max(a.Y, b.Y);
-  const float right = std::min(a.X + a.Width, b.X + b.Width);
-  const float bottom = std::min(a.Y + a.Height, b.Y + b.Height);
-  return right - left > 0 && bottom - top > 0;
-}
-
-RectF Intersection(const RectF& a, const RectF& b) {
-  const float left = std::max(a.X, b.X), top = std::max(a.Y, b.Y);
-  const float right = std::min(a.X + a.Width, b.X + b.Width);
-  const float bottom = std::min(a.Y + a.Height, b.Y + b.Height);
-  return RectF(left, top, std::max(right - left, 0.0f), std::max(bottom - top, 0.0f));
-}
-
-// The whole pixels of `rect` inside a width × height window, partly covered
-// pixels included; empty when none is.
-RECT PixelsInside(const RectF& rect, int width, int height) {
-  RECT pixels{
-      static_cast<LONG>(std::max(std::floor(rect.X), 0.0f)),
-      static_cast<LONG>(std::max(std::floor(rect.Y), 0.0f)),
-      static_cast<LONG>(std::min(std::ceil(rect.X + rect.Width), static_cast<float>(width))),
-      static_cast<LONG>(std::min(std::ceil(rect.Y + rect.Height), static_cast<float>(height)))};
-  if (pixels.right < pixels.left) pixels.right = pixels.left;
-  if (pixels.bottom < pixels.top) pixels.bottom = pixels.top;
-  return pixels;
-}
-
-RectF ToRectF(const RECT& pixels) {
-  return RectF(static_cast<REAL>(pixels.left), static_cast<REAL>(pixels.top),
-               static_cast<REAL>(pixels.right - pixels.left),
-               static_cast<REAL>(pixels.bottom - pixels.top));
-}
-
-// Where a control's bitmap is drawn: its bounds, unless the bitmap was
-// bounded to less, then the bitmap at its own size from the bounds' corner.
-RectF BitmapPlace(const RectF& bounds, GpBitmap* bitmap) {
-  RectF place = bounds;
-  const float width = static_cast<float>(ImageWidth(bitmap));
-  const float height = static_cast<float>(ImageHeight(bitmap));
-  if (place.Width >= width + 1) place.Width = width;
-  if (place.Height >= height + 1) place.Height = height;
-  return place;
-}
-
 // Average of the skin's colour bytes; black when the pixels cannot be read.
 COLORREF AverageColour(GpBitmap* image) {
   HBITMAP handle = nullptr;
@@ -214,16 +158,8 @@ LPARAM Ex_Window::IssueControlMessage(const Ex_Control* control, UINT message, W
   return controlMessages_.Issue(ControlMessageRecord{control, message, wParam, lParam});
 }
 
-LPARAM Ex_Window::IssueRedrawRequest(const RectF& rect) {
-  return redrawRequests_.Issue(rect);
-}
-
 void Ex_Window::DiscardControlMessage(LPARAM ticket) {
   controlMessages_.Take(ticket);
-}
-
-void Ex_Window::DiscardRedrawRequest(LPARAM ticket) {
-  redrawRequests_.Take(ticket);
 }
 
 bool Ex_Window::Attach(HWND window, const AttachOptions& options) {
@@ -268,20 +204,18 @@ bool Ex_Window::Attach(HWND window, const AttachOptions& options) {
   GetWindowRect(window, &rect);
   width_ = rect.right - rect.left;
   height_ = rect.bottom - rect.top;
-  windowDc_ = WindowDc(window);
-  CreateBuffers();
+  compositor_.Attach(window, width_, height_, layerAlpha_ != -1);
 
   if (layerAlpha_ != -1)
     SetWindowLongPtrW(window, GWL_EXSTYLE, GetWindowLongPtrW(window, GWL_EXSTYLE) | WS_EX_LAYERED);
 
-  paintQueue_.Init(window, this);
   previousProc_ = reinterpret_cast<WNDPROC>(
       SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&FrameWindowProc)));
 
   BeginBusy();
   CreateCaption();
   // The skin composes everything next.
-  deferredAreas_.clear();
+  compositor_.Queue().Clear();
   EndBusy();
   SetSkin(options.skinImage, options.themeColour, -1, false);
   if (layerAlpha_ != -1) Present();
@@ -350,10 +284,7 @@ void Ex_Window::LayoutCaption() {
 }
 
 bool Ex_Window::CreateBuffers() {
-  const bool created = backBuffer_.Create(windowDc_.get(), width_, height_) &&
-                       background_.Create(windowDc_.get(), width_, height_);
-  GrowScratchSurface(windowDc_.get(), width_, height_);
-  return created;
+  return compositor_.Resize(width_, height_);
 }
 
 int Ex_Window::DragMove(std::optional<int> value) {
@@ -387,7 +318,8 @@ void Ex_Window::DrawShadow(GpGraphics* graphics, const RectF& frame) {
 
 int Ex_Window::SetSkin(std::span<const std::uint8_t> image, std::optional<COLORREF> themeColour,
                        int transition, bool noNotify) {
-  if (!hwnd_ || !backBuffer_.Valid()) return 1;
+  DibSurface& backBuffer = compositor_.BackBuffer();
+  if (!hwnd_ || !backBuffer.Valid()) return 1;
   BeginBusy();
   Ex_Window* source = FromHandle(skinSource_);
   if (source && source != this) {
@@ -402,11 +334,11 @@ int Ex_Window::SetSkin(std::span<const std::uint8_t> image, std::optional<COLORR
 
   const bool layered = layerAlpha_ != -1;
   if (transition == 1 && layered) {
-    fadeSurface_.Create(windowDc_.get(), width_, height_);
-    backBuffer_.Sync();
-    BitBlt(fadeSurface_.Dc(), 0, 0, width_, height_, backBuffer_.Dc(), 0, 0, SRCCOPY);
+    fadeSurface_.Create(compositor_.WindowDc(), width_, height_);
+    backBuffer.Sync();
+    BitBlt(fadeSurface_.Dc(), 0, 0, width_, height_, backBuffer.Dc(), 0, 0, SRCCOPY);
   }
-  GpGraphics* graphics = backBuffer_.Graphics();
+  GpGraphics* graphics = backBuffer.Graphics();
   ResetClip(graphics);
   GdipGraphicsClear(graphics, 0);
   const float w = static_cast<float>(width_), h = static_cast<float>(height_);
@@ -447,8 +379,8 @@ int Ex_Window::SetSkin(std::span<const std::uint8_t> image, std::optional<COLORR
                    true, true);
       }
       if (layered) {
-        backBuffer_.Sync();
-        GdiplusBitmap picture = CloneArea(backBuffer_.Bitmap(), RectF(0, 0, w, h));
+        backBuffer.Sync();
+        GdiplusBitmap picture = CloneArea(backBuffer.Bitmap(), RectF(0, 0, w, h));
         GdipGraphicsClear(graphics, 0);
         if (picture) DrawImageAlpha(graphics, picture.get(), RectF(0, 0, w, h), layerAlpha_);
       }
@@ -481,22 +413,18 @@ int Ex_Window::SetSkin(std::span<const std::uint8_t> image, std::optional<COLORR
       DrawShadow(graphics, frame);
     }
   }
-  backBuffer_.Sync();
-  BitBlt(background_.Dc(), 0, 0, width_, height_, backBuffer_.Dc(), 0, 0, SRCCOPY);
+  backBuffer.Sync();
+  BitBlt(compositor_.Background().Dc(), 0, 0, width_, height_, backBuffer.Dc(), 0, 0, SRCCOPY);
   GdiFlush();
   if (cornerStyle_ != 1) {
     GdiRegion clip = FrameRegion(7, 3);
-    controlClip_ = RegionFromHrgn(clip.get());
-    if (controlClip_) SetClipRegion(graphics, controlClip_.get());
+    compositor_.SetControlClip(RegionFromHrgn(clip.get()));
   } else {
-    controlClip_.reset();
+    compositor_.SetControlClip(nullptr);
   }
-  paintQueue_.Init(hwnd_, this);
   LayoutCaption();
-  ComposeAll(!noNotify);
-  ResetClip(graphics);
   // Everything is composed: what was put off meanwhile is covered.
-  deferredAreas_.clear();
+  ComposeAll(!noNotify);
   EndBusy();
   if (blurBehind_ && layered) EnableBlur(RECT{6, 6, width_ - 5, height_ - 5}, 6);
   if (transition == 0) {
@@ -539,72 +467,17 @@ void Ex_Window::SetShadowColour(COLORREF colour) {
   shadowColour_ = colour;
 }
 
-void Ex_Window::EndBusy() {
-  if (busy_ > 0) --busy_;
-  if (busy_ > 0 || !hwnd_ || deferredAreas_.empty()) return;
-  std::vector<RectF> areas;
-  areas.swap(deferredAreas_);
-  const bool layered = IsLayered();
-  for (const RectF& area : areas) ComposeArea(area, !layered);
-  if (layered) Present();
-}
-
-void Ex_Window::ComposeArea(const RectF& rect, bool present) {
-  if (!hwnd_ || !backBuffer_.Valid()) return;
-  if (IsBusy()) {
-    deferredAreas_.push_back(rect);
-    return;
-  }
-  // A class that repaints while it is composed asks for its area again:
-  // that waits for the composition under way, whose clip it would undo.
-  if (composing_) {
-    nestedAreas_.push_back(rect);
-    return;
-  }
-  composing_ = true;
-  ComposeOnce(rect, present);
-  while (!nestedAreas_.empty() && hwnd_) {
-    const RectF nested = nestedAreas_.front();
-    nestedAreas_.erase(nestedAreas_.begin());
-    ComposeOnce(nested, present);
-  }
-  nestedAreas_.clear();
-  composing_ = false;
-}
-
-void Ex_Window::ComposeOnce(const RectF& rect, bool present) {
-  if (!hwnd_ || !backBuffer_.Valid()) return;
-  // Only what lies inside the window is composed, in whole pixels.
-  const RECT pixels = PixelsInside(rect, width_, height_);
-  if (pixels.right <= pixels.left || pixels.bottom <= pixels.top) return;
-  const RectF area = ToRectF(pixels);
-  GpGraphics* graphics = backBuffer_.Graphics();
-  if (controlClip_)
-    SetClipRegion(graphics, controlClip_.get());
-  else
-    ResetClip(graphics);
-  SetClipRect(graphics, area, CombineModeIntersect);
-  backBuffer_.Sync();
-  BitBlt(backBuffer_.Dc(), pixels.left, pixels.top, pixels.right - pixels.left,
-         pixels.bottom - pixels.top, background_.Dc(), pixels.left, pixels.top, SRCCOPY);
-  GdiFlush();
-  ComposeControls(firstControl_, area);
-  ResetClip(graphics);
-  if (present) Present(area);
+void Ex_Window::ComposeArea(const RectF& rect, bool) {
+  compositor_.ComposeNow(rect);
 }
 
 void Ex_Window::ComposeAll(bool notify) {
-  const RectF whole(0, 0, static_cast<REAL>(width_), static_cast<REAL>(height_));
   if (notify) {
     // A control may go away while it repaints for the new skin.
     for (const HeldControl& held : HoldSiblings(firstControl_))
       if (Ex_Control* control = Alive(held)) DispatchToControl(control, kMsgSkinChanged, 0, 0);
   }
-  composing_ = true;
-  ComposeControls(firstControl_, whole);
-  composing_ = false;
-  // Whatever asked meanwhile is drawn already.
-  nestedAreas_.clear();
+  compositor_.ComposeAll();
 }
 
 std::vector<Ex_Window::HeldControl> Ex_Window::HoldSiblings(Ex_Control* first) const {
@@ -614,159 +487,15 @@ std::vector<Ex_Window::HeldControl> Ex_Window::HoldSiblings(Ex_Control* first) c
   return held;
 }
 
-// Classes answer messages while they are composed, so each control is
-// looked at again before it is drawn.
-void Ex_Window::ComposeControls(Ex_Control* first, const RectF& area) {
-  for (const HeldControl& held : HoldSiblings(first)) {
-    Ex_Control* control = Alive(held);
-    if (control && control->visible_ && Intersects(control->bounds_, area))
-      ComposeControl(control, area);
-  }
-}
-
-void Ex_Window::ComposeControl(Ex_Control* control, const RectF& area) {
-  GpGraphics* graphics = backBuffer_.Graphics();
-  const HeldControl held = Hold(control);
-  if (control->disabled_) {
-    int alpha = control->opacity_;
-    if (DispatchToControl(control, kMsgDisabledOpacity, 0, 1) == -1) alpha = alpha / 2;
-    if (!Alive(held)) return;
-    if (GpBitmap* bitmap = control->bitmap_.get())
-      DrawImageAlpha(graphics, bitmap, BitmapPlace(control->bounds_, bitmap), alpha);
-  } else if (!control->TransitionRunning()) {
-    if (GpBitmap* bitmap = control->bitmap_.get())
-      DrawImageAlpha(graphics, bitmap, BitmapPlace(control->bounds_, bitmap), control->opacity_);
-  } else {
-    ComposeTransition(control, area);
-  }
-  if (!Alive(held) || !control->firstChild_) return;
-  GpRegion* saved = nullptr;
-  GdipCreateRegion(&saved);
-  GdiplusRegion savedClip(saved);
-  if (saved) GdipGetClip(graphics, saved);
-  SetClipRect(graphics, control->bounds_, CombineModeIntersect);
-  ComposeControls(control->firstChild_, area);
-  if (saved) SetClipRegion(graphics, saved);
-}
-
-// The record a class receives with 10248 to compose its own transition frame.
-struct TransitionComposition {
-  HDC backBufferDc;
-  GpGraphics* backBufferGraphics;
-  HDC scratchDc;
-  GpGraphics* scratchGraphics;
-  GpBitmap* bitmap;
-  GpBitmap* snapshot;
-  RectF bounds;
-  float areaX, areaY;
-};
-
-void Ex_Window::ComposeTransition(Ex_Control* control, const RectF& area) {
-  DibSurface& scratch = ScratchSurface();
-  GpGraphics* graphics = backBuffer_.Graphics();
-  TransitionComposition record{backBuffer_.Dc(),
-                               graphics,
-                               scratch.Dc(),
-                               scratch.Graphics(),
-                               control->bitmap_.get(),
-                               control->snapshot_.get(),
-                               BitmapPlace(control->bounds_, control->bitmap_.get()),
-                               area.X,
-                               area.Y};
-  const HeldControl held = Hold(control);
-  if (DispatchToControl(control, kMsgComposeTransition, 0, reinterpret_cast<LPARAM>(&record)) >=
-          1 ||
-      !Alive(held))
-    return;
-  const RectF b = record.bounds;
-  const int frames = std::max(control->frames_, 1);
-  const int step = control->step_;
-  GpBitmap* bitmap = control->bitmap_.get();
-  GpBitmap* snapshot = control->snapshot_.get();
-  if (control->effect_ == kCrossFade) {
-    if (!scratch.Valid()) return;
-    // The control's part of the area inside the window, in whole pixels.
-    RECT pixels = PixelsInside(Intersection(area, b), std::min(width_, scratch.Width()),
-                               std::min(height_, scratch.Height()));
-    const int pw = pixels.right - pixels.left, ph = pixels.bottom - pixels.top;
-    if (pw <= 0 || ph <= 0) return;
-    backBuffer_.Sync();
-    BitBlt(scratch.Dc(), pixels.left, pixels.top, pw, ph, backBuffer_.Dc(), pixels.left, pixels.top,
-           SRCCOPY);
-    GdiFlush();
-    if (snapshot) DrawImageAlpha(graphics, snapshot, b, control->opacity_);
-    if (bitmap) {
-      GpGraphics* scratchGraphics = scratch.Graphics();
-      SetClipRect(scratchGraphics, MakeRect(pixels.left, pixels.top, pw, ph));
-      DrawImageAlpha(scratchGraphics, bitmap, b, control->opacity_);
-      ResetClip(scratchGraphics);
-    }
-    backBuffer_.Sync();
-    scratch.Sync();
-    BLENDFUNCTION blend{AC_SRC_OVER, 0,
-                        static_cast<BYTE>(std::clamp(control->opacity_ * step / frames, 0, 255)),
-                        0};
-    GdiAlphaBlend(backBuffer_.Dc(), pixels.left, pixels.top, pw, ph, scratch.Dc(), pixels.left,
-                  pixels.top, pw, ph, blend);
-    GdiFlush();
-    return;
-  }
-  const bool vertical = control->effect_ == kSlideDown || control->effect_ == kSlideUp;
-  const float progress = static_cast<float>(
-      step * static_cast<int>((vertical ? b.Height : b.Width) / static_cast<float>(frames)));
-  RectF old = b, fresh = b;
-  switch (control->effect_) {
-    case kSlideDown:
-      old.Y += progress;
-      fresh.Y += progress - b.Height;
-      break;
-    case kSlideUp:
-      old.Y -= progress;
-      fresh.Y += b.Height - progress;
-      break;
-    case kSlideRight:
-      old.X += progress;
-      fresh.X += progress - b.Width;
-      break;
-    default:  // slide left
-      old.X -= progress;
-      fresh.X += b.Width - progress;
-      break;
-  }
-  GpRegion* saved = nullptr;
-  GdipCreateRegion(&saved);
-  GdiplusRegion savedClip(saved);
-  if (saved) GdipGetClip(graphics, saved);
-  // A sliding picture stays inside its control.
-  SetClipRect(graphics, b, CombineModeIntersect);
-  if (snapshot) DrawImageNatural(graphics, snapshot, old, false);
-  if (bitmap) DrawImageNatural(graphics, bitmap, fresh, false);
-  if (saved) SetClipRegion(graphics, saved);
-}
-
 void Ex_Window::Present(std::optional<RectF> rect) {
-  if (!hwnd_ || !backBuffer_.Valid()) return;
-  backBuffer_.Sync();
-  if (IsLayered()) {
-    UpdateLayered(backBuffer_.Dc());
-    return;
-  }
-  const RECT pixels = rect ? PixelsInside(*rect, width_, height_) : RECT{0, 0, width_, height_};
-  if (pixels.right <= pixels.left || pixels.bottom <= pixels.top) return;
-  BitBlt(windowDc_.get(), pixels.left, pixels.top, pixels.right - pixels.left,
-         pixels.bottom - pixels.top, backBuffer_.Dc(), pixels.left, pixels.top, SRCCOPY);
-  GdiFlush();
-}
-
-void Ex_Window::UpdateLayered(HDC source) {
-  SIZE size{width_, height_};
-  POINT origin{0, 0};
-  BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-  UpdateLayeredWindow(hwnd_, nullptr, nullptr, &size, source, &origin, 0, &blend, ULW_ALPHA);
+  compositor_.Present(rect);
 }
 
 void Ex_Window::QueueRedraw(const RectF& rect, int kind) {
-  paintQueue_.Enqueue(rect, kind);
+  if (kind == kRedrawNow)
+    compositor_.ComposeNow(rect);
+  else
+    compositor_.Invalidate(rect);
 }
 
 void Ex_Window::OnSize(HWND window, UINT sizeType, LPARAM) {
@@ -801,7 +530,7 @@ void Ex_Window::Detach() {
   }
   if (reinterpret_cast<WNDPROC>(GetWindowLongPtrW(window, GWLP_WNDPROC)) == &FrameWindowProc)
     SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previousProc_));
-  paintQueue_.Clear();
+  compositor_.Queue().Clear();
   while (firstControl_) {
     Ex_Control* control = firstControl_;
     control->Destroy();
@@ -811,41 +540,33 @@ void Ex_Window::Detach() {
   captionButtons_.clear();
   iconPicture_.reset();
   titleLabel_.reset();
-  controlClip_.reset();
   skinImage_.reset();
   if (pressed_ && GetCapture() == window) ReleaseCapture();
   pressedControl_ = focus_ = hover_ = keyboardFocus_ = nullptr;
   pressed_ = 0;
   firstControl_ = lastControl_ = nullptr;
   captionFlags_ = 0;
-  backBuffer_.Release();
-  background_.Release();
   fadeSurface_.Release();
   fading_ = false;
-  windowDc_.Reset();
+  compositor_.Detach();
   mnemonics_.clear();
   RemovePropW(window, kWindowProperty);
   registry_.Clear();
   controlMessages_.Clear();
-  redrawRequests_.Clear();
-  deferredAreas_.clear();
-  nestedAreas_.clear();
-  composing_ = false;
-  paintQueue_.Init(nullptr, nullptr);
   previousProc_ = nullptr;
   reference_ = nullptr;
   hwnd_ = nullptr;
   mouseTracking_ = 0;
   animating_ = closePending_ = closing_ = false;
-  busy_ = 0;
 }
 
 bool Ex_Window::SaveBackBuffer(const std::wstring& path) const {
-  if (!backBuffer_.Valid()) return false;
-  backBuffer_.Sync();
+  const DibSurface& backBuffer = compositor_.BackBuffer();
+  if (!backBuffer.Valid()) return false;
+  backBuffer.Sync();
   CLSID png{};
   CLSIDFromString(L"{557CF406-1A04-11D3-9A73-0000F81EF32E}", &png);
-  return GdipSaveImageToFile(backBuffer_.Bitmap(), path.c_str(), &png, nullptr) == Ok;
+  return GdipSaveImageToFile(backBuffer.Bitmap(), path.c_str(), &png, nullptr) == Ok;
 }
 
 void Ex_Window::SetDefaultCursor(HCURSOR cursor) {

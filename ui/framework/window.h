@@ -17,12 +17,12 @@
 #include <vector>
 
 #include "net/text_types.h"
+#include "ui/framework/compositor.h"
 #include "ui/framework/control.h"
 #include "ui/framework/control_registry.h"
 #include "ui/framework/dib_surface.h"
 #include "ui/framework/gdi_handles.h"
 #include "ui/framework/issued_records.h"
-#include "ui/framework/paint_queue.h"
 
 #include <commctrl.h>
 
@@ -98,7 +98,8 @@ class Ex_Window {
   static Ex_Window* FromHandle(HWND window);
 
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
-  // Queues a copy of `rect` for recomposition (RedrawKind).
+  // Has `rect` recomposed: at the end of the frame, or at once for
+  // kRedrawNow (RedrawKind).
   void QueueRedraw(const RectF& rect, int kind);
   // Points the tooltip at `control` with `text` (not given: the control's own).
   void PointTooltip(Ex_Control* control, std::optional<Text> text = std::nullopt);
@@ -122,7 +123,7 @@ class Ex_Window {
   void LayoutCaption();
   void SetShadowColour(COLORREF colour);
   void SetFocusControl(Ex_Control* control, bool fromKeyboard);
-  // Puts the back buffer (or `rect` of it) on screen.
+  // Puts the back buffer (or `rect` of it) on screen at once.
   void Present(std::optional<RectF> rect = std::nullopt);
   // animation 0 shows at once; 1, 3, 4, 5, 7 and others play a show animation.
   BOOL Show(int animation, int duration = 200);
@@ -144,7 +145,7 @@ class Ex_Window {
 
   // State for controls, the next layers and tests.
   HWND Handle() const { return hwnd_; }
-  bool IsBusy() const { return busy_ > 0; }
+  bool IsBusy() const { return compositor_.IsBusy(); }
   bool IsLayered() const { return layerAlpha_ != -1; }
   bool IsLiveControl(const Ex_Control* control) const;
   // The serial of the live control at `control` (0 for none): a caller that
@@ -170,19 +171,23 @@ class Ex_Window {
   COLORREF ThemeColour() const { return themeColour_; }
   int Width() const { return width_; }
   int Height() const { return height_; }
-  const DibSurface& BackBuffer() const { return backBuffer_; }
+  const DibSurface& BackBuffer() const { return compositor_.BackBuffer(); }
   HWND TooltipWindow() const { return tooltip_; }
-  Ex_PaintQueue& PaintQueue() { return paintQueue_; }
-  // Recomposes `rect` from the skin and the controls' bitmaps; while the
-  // window is busy the area is kept and recomposed when busy ends.
+  // The areas waiting for the end of the frame.
+  Ex_PaintQueue& PaintQueue() { return compositor_.Queue(); }
+  // The owner of the window's paint protocol: buffers, window DC, busy
+  // count, waiting areas, transition clock (and what they did, counted).
+  Compositor& Painter() { return compositor_; }
+  const Compositor& Painter() const { return compositor_; }
+  // Recomposes `rect` from the skin and the controls' bitmaps at once; it
+  // is shown at the end of the frame. While the window is busy the area is
+  // kept and recomposed when busy ends.
   void ComposeArea(const RectF& rect, bool present);
   // Saves the back buffer as a PNG file (for looking at it).
   bool SaveBackBuffer(const std::wstring& path) const;
 
  private:
   friend class Ex_Control;
-  friend bool PaintBegin(Ex_Control*, PaintContext&, std::optional<RectF>, bool);
-  friend void PaintEnd(Ex_Control*, PaintContext&);
 
   struct ControlMessageRecord {
     const Ex_Control* control;
@@ -200,35 +205,27 @@ class Ex_Window {
   void Detach();
   // Creates the icon, the title and the caption buttons the flags ask for.
   void CreateCaption();
-  void BeginBusy() { ++busy_; }
-  void EndBusy();
+  void BeginBusy() { compositor_.BeginBusy(); }
+  void EndBusy() { compositor_.EndBusy(); }
   bool CreateBuffers();
   GdiRegion FrameRegion(int inset, int corner) const;
   void DrawShadow(Gdiplus::GpGraphics* graphics, const RectF& frame);
   bool EnableBlur(const RECT& rect, int corner);
   void ComposeAll(bool notify);
-  void ComposeOnce(const RectF& rect, bool present);
-  void ComposeControls(Ex_Control* first, const RectF& area);
-  void ComposeControl(Ex_Control* control, const RectF& area);
-  void ComposeTransition(Ex_Control* control, const RectF& area);
   void RegisterControl(Ex_Control* control);
   void UnregisterControl(Ex_Control* control);
   // Forgets every window reference to a control that is going away.
   void ForgetControl(Ex_Control* control);
   // Tickets for the records that travel in posted and sent messages.
   LPARAM IssueControlMessage(const Ex_Control* control, UINT message, WPARAM wParam, LPARAM lParam);
-  LPARAM IssueRedrawRequest(const RectF& rect);
   void DiscardControlMessage(LPARAM ticket);
-  void DiscardRedrawRequest(LPARAM ticket);
   LRESULT OnControlMessage(WPARAM wParam, LPARAM lParam);
-  LRESULT OnQueueRedraw(WPARAM wParam, LPARAM lParam);
   LRESULT OnBoundsChanged(WPARAM wParam, LPARAM lParam);
   LRESULT OnSetCursor(WPARAM wParam, LPARAM lParam);
   void OnActivate(WPARAM wParam, LPARAM lParam);
   void OnMouseLeave(WPARAM wParam, LPARAM lParam);
   void OnGetMinMaxInfo(MINMAXINFO* info);
   LRESULT OnClose(WPARAM wParam, LPARAM lParam);
-  void OnPaint();
   // A control kept across code that may destroy it (a class's reaction, a
   // hook, a nested message loop): Alive is null once it went, even when a
   // new control was made at its address.
@@ -256,7 +253,6 @@ class Ex_Window {
   // Handles the thread's pending messages; false when the window went away
   // meanwhile (or the program is quitting), so an animation must stop.
   bool PumpAndCheck();
-  void UpdateLayered(HDC source);
   void BlurFollowingWipe(int effect, int offset);
 
   HWND hwnd_ = nullptr;
@@ -266,10 +262,6 @@ class Ex_Window {
   Ex_Control* hover_ = nullptr;
   Ex_Control* pressedControl_ = nullptr;
   int pressed_ = 0;
-  int busy_ = 0;
-  WindowDc windowDc_;
-  DibSurface backBuffer_;
-  DibSurface background_;
   HWND skinSource_ = nullptr;
   GdiplusBitmap skinImage_;
   COLORREF themeColour_;
@@ -287,7 +279,6 @@ class Ex_Window {
   int closeAnimation_ = 0;
   int width_ = 0;
   int height_ = 0;
-  GdiplusRegion controlClip_;
   Ex_Control* keyboardFocus_ = nullptr;
   int blurBehind_ = 0;
   HCURSOR defaultCursor_ = nullptr;
@@ -300,7 +291,8 @@ class Ex_Window {
   std::vector<std::unique_ptr<Ex_CaptionButton>> captionButtons_;
   std::unique_ptr<Ex_Picture> iconPicture_;
   std::unique_ptr<Ex_Label> titleLabel_;
-  Ex_PaintQueue paintQueue_;
+  // Not the first member: its address is its clock's timer identifier.
+  Compositor compositor_{*this};
   TTTOOLINFOW tooltipRecord_{};
   std::wstring tooltipText_;
   BackgroundPaintHook backgroundPaintHook_;
@@ -312,12 +304,6 @@ class Ex_Window {
   // Live controls and the records handed out in messages.
   ControlRegistry registry_;
   IssuedRecords<ControlMessageRecord> controlMessages_;
-  IssuedRecords<RectF> redrawRequests_;
-  // Areas whose recomposition fell into a busy time.
-  std::vector<RectF> deferredAreas_;
-  // Areas asked for while a composition was under way.
-  std::vector<RectF> nestedAreas_;
-  bool composing_ = false;
   // Animations pump messages: a close arriving then waits for their end.
   bool animating_ = false;
   bool closePending_ = false;

@@ -67,8 +67,8 @@ void Ex_Window::PlayShowAnimation(int type, int duration) {
   BeginBusy();
   animating_ = true;
   DibSurface surface;
-  surface.Create(windowDc_.get(), width_, height_);
-  UpdateLayered(surface.Dc());
+  surface.Create(compositor_.WindowDc(), width_, height_);
+  compositor_.PushLayered(surface.Dc());
   ShowWindow(hwnd_, SW_SHOWNORMAL);
   if (blurBehind_) EnableBlur(RECT{0, 0, 0, 0}, 6);
   const int pause = std::max(duration / 10, 0);
@@ -77,9 +77,9 @@ void Ex_Window::PlayShowAnimation(int type, int duration) {
     // Messages were handled since the last frame: a resize may have made
     // a new back buffer of another size.
     const int w = width_, h = height_;
-    if (surface.Width() != w || surface.Height() != h) surface.Create(windowDc_.get(), w, h);
-    backBuffer_.Sync();
-    HDC back = backBuffer_.Dc();
+    if (surface.Width() != w || surface.Height() != h) surface.Create(compositor_.WindowDc(), w, h);
+    compositor_.BackBuffer().Sync();
+    HDC back = compositor_.BackBuffer().Dc();
     const int alpha = 25 * (i - 1);
     // Cleared to fully transparent for every type: a transparent white
     // would add white where the back buffer is transparent.
@@ -111,18 +111,18 @@ void Ex_Window::PlayShowAnimation(int type, int duration) {
       }
     }
     GdiFlush();
-    UpdateLayered(surface.Dc());
+    compositor_.PushLayered(surface.Dc());
     Sleep(static_cast<DWORD>(type == 7 ? 11 - i : pause));
     attached = PumpAndCheck();
   }
   if (!hwnd_) return;
   const int w = width_, h = height_;
-  if (surface.Width() != w || surface.Height() != h) surface.Create(windowDc_.get(), w, h);
-  backBuffer_.Sync();
+  if (surface.Width() != w || surface.Height() != h) surface.Create(compositor_.WindowDc(), w, h);
+  compositor_.BackBuffer().Sync();
   surface.Fill(0);
-  BlendArea(surface.Dc(), backBuffer_.Dc(), 0, 0, w, h, 255);
+  BlendArea(surface.Dc(), compositor_.BackBuffer().Dc(), 0, 0, w, h, 255);
   GdiFlush();
-  UpdateLayered(surface.Dc());
+  compositor_.PushLayered(surface.Dc());
   if (blurBehind_) EnableBlur(RECT{6, 6, w - 5, h - 5}, 6);
   if (addedLayer)
     SetWindowLongPtrW(
@@ -160,16 +160,16 @@ void CALLBACK Ex_Window::FadeInTick(HWND window, UINT, UINT_PTR identifier, DWOR
   }
   object->fadeAlpha_ = std::min(object->fadeAlpha_ + 51, 255);
   const int w = object->width_, h = object->height_;
-  object->backBuffer_.Sync();
+  object->compositor_.BackBuffer().Sync();
   if (object->IsLayered()) {
     if (object->fadeSurface_.Valid()) {
-      object->UpdateLayered(object->fadeSurface_.Dc());
-      Blend(object->fadeSurface_.Dc(), 0, 0, w, h, object->backBuffer_.Dc(), 0, 0, w, h,
-            object->fadeAlpha_, false);
+      object->compositor_.PushLayered(object->fadeSurface_.Dc());
+      Blend(object->fadeSurface_.Dc(), 0, 0, w, h, object->compositor_.BackBuffer().Dc(), 0, 0, w,
+            h, object->fadeAlpha_, false);
     }
   } else {
-    Blend(object->windowDc_.get(), 0, 0, w, h, object->backBuffer_.Dc(), 0, 0, w, h,
-          object->fadeAlpha_, false);
+    Blend(object->compositor_.WindowDc(), 0, 0, w, h, object->compositor_.BackBuffer().Dc(), 0, 0,
+          w, h, object->fadeAlpha_, false);
   }
   GdiFlush();
   if (object->fadeAlpha_ >= 255) object->EndFadeIn();
@@ -211,20 +211,20 @@ void Ex_Window::PlayCloseAnimation() {
   animating_ = true;
   SetWindowLongPtrW(hwnd_, GWL_EXSTYLE, GetWindowLongPtrW(hwnd_, GWL_EXSTYLE) | WS_EX_LAYERED);
   DibSurface surface;
-  surface.Create(windowDc_.get(), width_, height_);
-  backBuffer_.Sync();
-  BitBlt(surface.Dc(), 0, 0, width_, height_, backBuffer_.Dc(), 0, 0, SRCCOPY);
+  surface.Create(compositor_.WindowDc(), width_, height_);
+  compositor_.BackBuffer().Sync();
+  BitBlt(surface.Dc(), 0, 0, width_, height_, compositor_.BackBuffer().Dc(), 0, 0, SRCCOPY);
   GdiFlush();
-  UpdateLayered(surface.Dc());
+  compositor_.PushLayered(surface.Dc());
   const int frames = effect == 2 ? 20 : 15;
   bool attached = true;
   for (int i = 1; i <= frames && attached; ++i) {
     // Messages were handled since the last frame: a resize may have made
     // a new back buffer of another size.
     const int w = width_, h = height_;
-    if (surface.Width() != w || surface.Height() != h) surface.Create(windowDc_.get(), w, h);
-    backBuffer_.Sync();
-    HDC back = backBuffer_.Dc();
+    if (surface.Width() != w || surface.Height() != h) surface.Create(compositor_.WindowDc(), w, h);
+    compositor_.BackBuffer().Sync();
+    HDC back = compositor_.BackBuffer().Dc();
     surface.Fill(0);
     HDC target = surface.Dc();
     int pause = 8;
@@ -281,13 +281,13 @@ void Ex_Window::PlayCloseAnimation() {
       }
     }
     GdiFlush();
-    UpdateLayered(surface.Dc());
+    compositor_.PushLayered(surface.Dc());
     Sleep(static_cast<DWORD>(pause));
     attached = PumpAndCheck();
   }
   if (!hwnd_) return;
   surface.Fill(0);
-  UpdateLayered(surface.Dc());
+  compositor_.PushLayered(surface.Dc());
   animating_ = false;
   EndBusy();
 }

@@ -73,7 +73,7 @@ LRESULT Ex_Window::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return result;
     }
     case WM_PAINT:
-      OnPaint();
+      compositor_.OnPaint();
       return 0;
     case WM_CLOSE:
       return OnClose(wParam, lParam);
@@ -153,8 +153,9 @@ LRESULT Ex_Window::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case kMsgPresent:
       if (IsLayered()) Present();
       break;
-    case kMsgQueueRedraw:
-      return OnQueueRedraw(wParam, lParam);
+    case kMsgEndFrame:
+      compositor_.EndFrame();
+      return 0;
     case kMsgBoundsChanged:
       return OnBoundsChanged(wParam, lParam);
     case kMsgControlMessage:
@@ -172,23 +173,15 @@ LRESULT Ex_Window::DefaultHandling(UINT message, WPARAM wParam, LPARAM lParam) {
   return CallWindowProcW(previousProc_, hwnd_, message, wParam, lParam);
 }
 
-LRESULT Ex_Window::OnQueueRedraw(WPARAM wParam, LPARAM lParam) {
-  const std::optional<RectF> rect = redrawRequests_.Take(lParam);
-  if (!rect) return 0;
-  const int kind = static_cast<int>(wParam);
-  QueueRedraw(*rect, kind);
-  if (kind == kRedrawNow) return 0;
-  return DefaultHandling(kMsgQueueRedraw, wParam, lParam);
-}
-
 LRESULT Ex_Window::OnBoundsChanged(WPARAM wParam, LPARAM lParam) {
   Ex_Control* control = ControlFromParam(wParam);
   if (!IsLiveControl(control)) return 0;
   DispatchToControl(control, kMsgBoundsChanged, 0, 0);
   if (lParam != 1 || !IsLiveControl(control)) return 1;
-  // A busy window keeps both areas and recomposes them when it is done.
-  ComposeArea(control->PreviousBounds(), true);
-  ComposeArea(control->Bounds(), true);
+  // Both areas are composed at the end of the frame, as one where they
+  // overlap; a busy window keeps them until it is done.
+  compositor_.Invalidate(control->PreviousBounds());
+  compositor_.Invalidate(control->Bounds());
   return 1;
 }
 
@@ -244,18 +237,6 @@ void Ex_Window::OnGetMinMaxInfo(MINMAXINFO* info) {
     info->ptMinTrackSize.x = 21;
     info->ptMinTrackSize.y = 20;
   }
-}
-
-void Ex_Window::OnPaint() {
-  PAINTSTRUCT paint{};
-  HDC dc = BeginPaint(hwnd_, &paint);
-  if (dc && backBuffer_.Valid()) {
-    backBuffer_.Sync();
-    const RECT& r = paint.rcPaint;
-    BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, backBuffer_.Dc(), r.left, r.top,
-           SRCCOPY);
-  }
-  EndPaint(hwnd_, &paint);
 }
 
 void Ex_Window::CallHook(const ControlHook& hook, Ex_Control* control, WPARAM wParam,

@@ -30,8 +30,9 @@ TEST_P(RobustnessTest, ForgedFrameworkMessagesAreIgnored) {
   const LPARAM junk = 0x12345678;
   EXPECT_EQ(SendMessageW(hwnd, kMsgControlMessage, ControlParam(&control), junk), 0);
   EXPECT_EQ(SendMessageW(hwnd, kMsgControlMessage, 0x1000, junk), 0);
-  EXPECT_EQ(SendMessageW(hwnd, kMsgQueueRedraw, kRedrawNow, junk), 0);
-  EXPECT_EQ(SendMessageW(hwnd, kMsgQueueRedraw, kRedrawAppend, junk), 0);
+  constexpr UINT kRedrawRequest = 10256;  // a redraw asked by message: not taken
+  EXPECT_EQ(SendMessageW(hwnd, kRedrawRequest, kRedrawNow, junk), 0);
+  EXPECT_EQ(SendMessageW(hwnd, kRedrawRequest, kRedrawAppend, junk), 0);
   EXPECT_EQ(SendMessageW(hwnd, kMsgBoundsChanged, 0x1000, 1), 0);
   EXPECT_EQ(SendMessageW(hwnd, kMsgSetMnemonic, 0x1000, 'a'), 0);
   SendMessageW(hwnd, kMsgFocusGained, 0, junk);
