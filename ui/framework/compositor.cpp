@@ -343,7 +343,8 @@ void Compositor::ComposeTransition(Ex_Control* control, const RectF& area) {
 }
 
 void Compositor::Show() {
-  if (shown_.empty() || IsBusy() || !hwnd_ || !backBuffer_.Valid()) return;
+  // A minimized window keeps what changed until it is restored.
+  if (shown_.empty() || IsBusy() || !hwnd_ || !backBuffer_.Valid() || IsIconic(hwnd_)) return;
   std::vector<RECT> areas;
   areas.swap(shown_);
   backBuffer_.Sync();

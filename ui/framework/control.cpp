@@ -223,6 +223,7 @@ int Ex_Control::Visible(std::optional<int> visible) {
     visible_ = *visible ? 1 : 0;
     SendControlMessage(visible_ ? kMsgShown : kMsgHidden, 0, 0);
     Invalidate();
+    if (window_) window_->RefreshTimers();
   }
   return visible_;
 }
@@ -354,6 +355,16 @@ void Ex_Control::PostControlMessage(UINT message, WPARAM wParam, LPARAM lParam) 
   const LPARAM record = window_->IssueControlMessage(this, message, wParam, lParam);
   if (!PostMessageW(hostWindow_, kMsgControlMessage, ControlParam(this), record))
     window_->DiscardControlMessage(record);
+}
+
+bool Ex_Control::StartTimer(UINT milliseconds) {
+  if (!window_ || !hostWindow_) return false;
+  window_->StartControlTimer(this, milliseconds);
+  return true;
+}
+
+void Ex_Control::StopTimer() {
+  if (window_) window_->StopControlTimer(this);
 }
 
 HCURSOR Ex_Control::Cursor(std::optional<HCURSOR> cursor) {

@@ -83,6 +83,13 @@ class Ex_Control {
   // anything else last.
   Ex_Control* ZOrder(std::optional<int> where = std::nullopt, bool redraw = true);
   Ex_Control* Unlink();
+  // A timer of the control on its host window, named by the control's
+  // reference: its ticks reach the class as WM_TIMER while the control (with
+  // its ancestors) and the window can be seen. While either is hidden or the
+  // window is minimized the timer waits, and it goes on when they are shown
+  // again. Starting it again restarts it with the new period.
+  bool StartTimer(UINT milliseconds);
+  void StopTimer();
   void LockRedraw() { redrawEnabled_ = 0; }
   void UnlockRedraw() { redrawEnabled_ = 1; }
   // Plays one frame of the control's transition now (the window's clock

@@ -5,8 +5,8 @@
 
 #include "net/code_page.h"
 #include "net/colour.h"
-#include "ui/controls/label.h"
 #include "ui/framework/caption_button.h"
+#include "ui/framework/caption_title.h"
 #include "ui/framework/drawing.h"
 #include "ui/framework/framework.h"
 #include "ui/framework/image_drawing.h"
@@ -151,6 +151,7 @@ void Ex_Window::ForgetControl(Ex_Control* control) {
   if (hover_ == control) hover_ = nullptr;
   if (keyboardFocus_ == control) keyboardFocus_ = nullptr;
   std::erase_if(mnemonics_, [control](const Mnemonic& m) { return m.control == control; });
+  StopControlTimer(control);
 }
 
 LPARAM Ex_Window::IssueControlMessage(const Ex_Control* control, UINT message, WPARAM wParam,
@@ -173,7 +174,7 @@ bool Ex_Window::Attach(HWND window, const AttachOptions& options) {
   resizable_ = options.resizable.value_or((style & WS_THICKFRAME) != 0) ? 1 : 0;
   dragMove_ = options.dragMove ? 1 : 0;
   if (options.blurBehind)
-    blurBehind_ = *options.blurBehind && layerAlpha_ != -1 ? 1 : 0;
+    blurBehind_ = *options.blurBehind && layerAlpha_ != kNotLayered ? 1 : 0;
   else
     blurBehind_ = OsMajorVersion() == 6 ? 1 : 0;
   nineGrid_ = options.nineGrid;
@@ -204,9 +205,9 @@ bool Ex_Window::Attach(HWND window, const AttachOptions& options) {
   GetWindowRect(window, &rect);
   width_ = rect.right - rect.left;
   height_ = rect.bottom - rect.top;
-  compositor_.Attach(window, width_, height_, layerAlpha_ != -1);
+  compositor_.Attach(window, width_, height_, layerAlpha_ != kNotLayered);
 
-  if (layerAlpha_ != -1)
+  if (layerAlpha_ != kNotLayered)
     SetWindowLongPtrW(window, GWL_EXSTYLE, GetWindowLongPtrW(window, GWL_EXSTYLE) | WS_EX_LAYERED);
 
   previousProc_ = reinterpret_cast<WNDPROC>(
@@ -217,8 +218,8 @@ bool Ex_Window::Attach(HWND window, const AttachOptions& options) {
   // The skin composes everything next.
   compositor_.Queue().Clear();
   EndBusy();
-  SetSkin(options.skinImage, options.themeColour, -1, false);
-  if (layerAlpha_ != -1) Present();
+  SetSkin(options.skinImage, options.themeColour, kSkinLeaveToCaller, false);
+  if (layerAlpha_ != kNotLayered) Present();
 
   tooltip_ = CreateWindowExW(0, TOOLTIPS_CLASSW, L"", WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, 0, 0,
                              0, 0, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
@@ -236,6 +237,10 @@ bool Ex_Window::Attach(HWND window, const AttachOptions& options) {
   return true;
 }
 
+Ex_Control* Ex_Window::TitleLabel() const {
+  return titleLabel_.get();
+}
+
 void Ex_Window::CreateCaption() {
   if (captionFlags_ & kCaptionIcon) {
     auto icon = reinterpret_cast<HICON>(SendMessageW(hwnd_, WM_GETICON, ICON_SMALL, 0));
@@ -245,18 +250,12 @@ void Ex_Window::CreateCaption() {
     iconPicture_->Focusable(0);
   }
   if (captionFlags_ & kCaptionTitle) {
-    LabelOptions options;
-    options.textColour = ColourToArgb(0xFFFFFF, 250);
-    options.autoContrast = true;
-    options.trimming = StringTrimmingEllipsisCharacter;
-    options.textEffect = kTextBlurredHalo;
-    titleLabel_ = std::make_unique<Ex_Label>();
-    // Its width comes from LayoutCaption.
-    titleLabel_->Create(hwnd_, 0, 9, 0, 18, Text(), options);
     const int length = GetWindowTextLengthW(hwnd_);
     std::wstring title(static_cast<size_t>(length) + 1, L'\0');
     title.resize(static_cast<size_t>(GetWindowTextW(hwnd_, title.data(), length + 1)));
-    titleLabel_->CaptionWide(title);
+    titleLabel_ = std::make_unique<Ex_CaptionTitle>();
+    // Its width comes from LayoutCaption.
+    titleLabel_->Create(hwnd_, 0, 9, 0, 18, title);
   }
   for (int flag : {kCaptionClose, kCaptionMaximize, kCaptionMinimize, kCaptionMenu, kCaptionSkin,
                    kCaptionFeedback, kCaptionSettings}) {
@@ -298,13 +297,13 @@ int Ex_Window::CornerStyle(std::optional<int> value) {
 }
 
 GdiRegion Ex_Window::FrameRegion(int inset, int corner) const {
-  if (cornerStyle_ == 0) corner = 0;
+  if (cornerStyle_ == kCornersSquare) corner = 0;
   return GdiRegion(
       CreateRoundRectRgn(inset, inset, width_ - inset + 1, height_ - inset + 1, corner, corner));
 }
 
 void Ex_Window::DrawShadow(GpGraphics* graphics, const RectF& frame) {
-  const bool square = cornerStyle_ == 0;
+  const bool square = cornerStyle_ == kCornersSquare;
   const int alphas[4] = {45, 25, 10, 5};
   const float corners[2][4] = {{10, 12, 15, 18}, {1, 4, 7, 11}};
   for (int i = 0; i < 4; ++i) {
@@ -332,8 +331,8 @@ int Ex_Window::SetSkin(std::span<const std::uint8_t> image, std::optional<COLORR
   }
   if (themeColour && *themeColour != static_cast<COLORREF>(-1)) themeColour_ = *themeColour;
 
-  const bool layered = layerAlpha_ != -1;
-  if (transition == 1 && layered) {
+  const bool layered = layerAlpha_ != kNotLayered;
+  if (transition == kSkinFadeIn && layered) {
     fadeSurface_.Create(compositor_.WindowDc(), width_, height_);
     backBuffer.Sync();
     BitBlt(fadeSurface_.Dc(), 0, 0, width_, height_, backBuffer.Dc(), 0, 0, SRCCOPY);
@@ -347,7 +346,7 @@ int Ex_Window::SetSkin(std::span<const std::uint8_t> image, std::optional<COLORR
   const float skinWidth = static_cast<float>(ImageWidth(skin));
   const float skinHeight = static_cast<float>(ImageHeight(skin));
 
-  if (cornerStyle_ == 1) {
+  if (cornerStyle_ == kCornersImageOnly) {
     if (skin) {
       const bool nineGrid = nineGrid_.right > nineGrid_.left && nineGrid_.bottom > nineGrid_.top;
       if (nineGrid)
@@ -362,9 +361,9 @@ int Ex_Window::SetSkin(std::span<const std::uint8_t> image, std::optional<COLORR
     GdipSetClipHrgn(graphics, clipRegion.get(), CombineModeReplace);
     if (skin) {
       GdipGraphicsClear(graphics, ColourToArgb(themeColour_, 255));
-      if (skinLayout_ == 1) {
+      if (skinLayout_ == kSkinLayoutStretched) {
         DrawImageRect(graphics, skin, frame);
-      } else if (skinLayout_ == 2) {
+      } else if (skinLayout_ == kSkinLayoutCentred) {
         RectF place(std::trunc((w - skinWidth) / 2), std::trunc((h - skinHeight) / 2), skinWidth,
                     skinHeight);
         DrawImageNatural(graphics, skin, place, false);
@@ -372,7 +371,7 @@ int Ex_Window::SetSkin(std::span<const std::uint8_t> image, std::optional<COLORR
           OffsetRect(-1, -1, 1, 1, place);
           EdgeFade(graphics, place, themeColour_, 100, true, true, true, true);
         }
-      } else if (skinLayout_ == 0) {
+      } else if (skinLayout_ == kSkinLayoutNatural) {
         DrawImageNatural(graphics, skin, RectF(5, 5, skinWidth, skinHeight), false);
         if (fadeSkinEdges_)
           EdgeFade(graphics, RectF(0, 0, skinWidth, skinHeight), themeColour_, 100, false, false,
@@ -389,12 +388,12 @@ int Ex_Window::SetSkin(std::span<const std::uint8_t> image, std::optional<COLORR
     }
   }
   if (backgroundPaintHook_) backgroundPaintHook_(hwnd_, graphics, width_, height_);
-  if (cornerStyle_ != 1) {
+  if (cornerStyle_ != kCornersImageOnly) {
     RectF inner = frame;
     OffsetRect(1, 1, -2, -2, inner);
     RectF innermost = inner;
     OffsetRect(1, 1, -2, -2, innermost);
-    if (cornerStyle_ == 0) {
+    if (cornerStyle_ == kCornersSquare) {
       DrawBorder(graphics, RectF(inner.X, inner.Y, inner.Width + 1, inner.Height + 1),
                  ColourToArgb(0x606060, 204));
       DrawBorder(graphics,
@@ -416,7 +415,7 @@ int Ex_Window::SetSkin(std::span<const std::uint8_t> image, std::optional<COLORR
   backBuffer.Sync();
   BitBlt(compositor_.Background().Dc(), 0, 0, width_, height_, backBuffer.Dc(), 0, 0, SRCCOPY);
   GdiFlush();
-  if (cornerStyle_ != 1) {
+  if (cornerStyle_ != kCornersImageOnly) {
     GdiRegion clip = FrameRegion(7, 3);
     compositor_.SetControlClip(RegionFromHrgn(clip.get()));
   } else {
@@ -427,16 +426,17 @@ int Ex_Window::SetSkin(std::span<const std::uint8_t> image, std::optional<COLORR
   ComposeAll(!noNotify);
   EndBusy();
   if (blurBehind_ && layered) EnableBlur(RECT{6, 6, width_ - 5, height_ - 5}, 6);
-  if (transition == 0) {
+  if (transition == kSkinShowNow) {
     Present();
-  } else if (transition == 1) {
+  } else if (transition == kSkinFadeIn) {
     StartFadeIn();
   }
   return 1;
 }
 
 bool Ex_Window::EnableBlur(const RECT& rect, int corner) {
-  if (OsMajorVersion() != 6 || cornerStyle_ == 1 || layerAlpha_ == -1) return false;
+  if (OsMajorVersion() != 6 || cornerStyle_ == kCornersImageOnly || layerAlpha_ == kNotLayered)
+    return false;
   HMODULE dwm = GetModuleHandleW(L"dwmapi.dll");
   // Loaded on first use and kept: Windows before Vista have no dwmapi.dll.
   if (!dwm) dwm = LoadLibraryW(L"dwmapi.dll");
@@ -510,7 +510,7 @@ void Ex_Window::OnSize(HWND window, UINT sizeType, LPARAM) {
   height_ = height;
   if (resizeHook_) resizeHook_(window, width, height);
   CreateBuffers();
-  SetSkin({}, themeColour_, 0, true);
+  SetSkin({}, themeColour_, kSkinShowNow, true);
 }
 
 void Ex_Window::OnDestroy(HWND window) {
@@ -550,6 +550,7 @@ void Ex_Window::Detach() {
   fading_ = false;
   compositor_.Detach();
   mnemonics_.clear();
+  timers_.clear();
   RemovePropW(window, kWindowProperty);
   registry_.Clear();
   controlMessages_.Clear();

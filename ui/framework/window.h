@@ -27,7 +27,7 @@
 #include <commctrl.h>
 
 class Ex_CaptionButton;
-class Ex_Label;
+class Ex_CaptionTitle;
 class Ex_Picture;
 
 enum CaptionFlag : int {
@@ -44,6 +44,40 @@ enum CaptionFlag : int {
   kCaptionStandard = 1024,  // in Attach only: icon, title, close and the style's buttons
 };
 
+// The option values of Attach, SetSkin, Show and SetCloseAnimation; the
+// operations take them as int, so the plain numbers work as well.
+enum LayerAlphaValue : int { kNotLayered = -1 };  // 0–255: layered with that alpha
+enum CornerStyleValue : int {
+  kCornersSquare = 0,
+  kCornersImageOnly = 1,  // the skin image alone: no border, no region
+  kCornersRounded = 7,    // any other value is rounded too
+};
+enum SkinLayoutValue : int { kSkinLayoutNatural = 0, kSkinLayoutStretched = 1, kSkinLayoutCentred = 2 };
+enum SkinTransitionValue : int {
+  kSkinLeaveToCaller = -1,  // shown by whoever changed the skin
+  kSkinShowNow = 0,
+  kSkinFadeIn = 1,
+};
+enum ShowAnimationValue : int {
+  kShowAtOnce = 0,
+  kShowFadeIn = 1,
+  kShowRevealFromLeft = 3,
+  kShowRevealFromRight = 4,
+  kShowRevealFromTop = 5,
+  kShowRevealFromBottom = 6,  // any value not named here too
+  kShowGrowFromCentre = 7,
+};
+enum CloseAnimationValue : int {
+  kCloseAtOnce = 0,
+  kCloseFadeOut = 1,
+  kCloseSwellAndShrink = 2,
+  kCloseWipeToRight = 3,   // the band left stays at the right edge
+  kCloseWipeToLeft = 4,    // at the left edge
+  kCloseWipeToBottom = 5,  // at the bottom edge
+  kCloseWipeToTop = 6,     // at the top edge; any value not named here too
+  kCloseShrinkToCentre = 7,
+};
+
 using BackgroundPaintHook = std::function<void(HWND, Gdiplus::GpGraphics*, int, int)>;
 // Sees every message first; a result other than −1 ends its processing.
 using MessageHook = std::function<LRESULT(HWND, UINT, WPARAM, LPARAM)>;
@@ -55,11 +89,11 @@ using ControlHook = std::function<void(HWND, Ex_Control*, WPARAM, LPARAM, int)>;
 struct AttachOptions {
   std::span<const std::uint8_t> skinImage;  // empty: none
   std::optional<COLORREF> themeColour;
-  std::optional<int> captionFlags;  // not given: kCaptionStandard
-  int layerAlpha = -1;              // −1: not layered
-  int skinLayout = 0;               // 0 natural size, 1 stretched, 2 centred
-  int cornerStyle = 7;              // 0 square, 1 image only, other rounded
-  std::optional<bool> resizable;    // not given: the style's WS_THICKFRAME
+  std::optional<int> captionFlags;    // not given: kCaptionStandard
+  int layerAlpha = kNotLayered;       // or 0–255
+  int skinLayout = kSkinLayoutNatural;      // SkinLayoutValue
+  int cornerStyle = kCornersRounded;  // CornerStyleValue
+  std::optional<bool> resizable;      // not given: the style's WS_THICKFRAME
   bool dragMove = true;
   bool fadeSkinEdges = true;
   std::optional<bool> blurBehind;
@@ -114,10 +148,10 @@ class Ex_Window {
   bool Attach(HWND window, const AttachOptions& options = {});
   int DragMove(std::optional<int> value = std::nullopt);
   int CornerStyle(std::optional<int> value = std::nullopt);
-  // transition: 0 show at once, 1 fade in, −1 leave showing to the caller.
+  // transition: a SkinTransitionValue.
   int SetSkin(std::span<const std::uint8_t> image = {},
-              std::optional<COLORREF> themeColour = std::nullopt, int transition = -1,
-              bool noNotify = false);
+              std::optional<COLORREF> themeColour = std::nullopt,
+              int transition = kSkinLeaveToCaller, bool noNotify = false);
   // Places the caption buttons right to left from the top-right corner and
   // the title between the icon and the buttons.
   void LayoutCaption();
@@ -125,8 +159,9 @@ class Ex_Window {
   void SetFocusControl(Ex_Control* control, bool fromKeyboard);
   // Puts the back buffer (or `rect` of it) on screen at once.
   void Present(std::optional<RectF> rect = std::nullopt);
-  // animation 0 shows at once; 1, 3, 4, 5, 7 and others play a show animation.
+  // animation: a ShowAnimationValue.
   BOOL Show(int animation, int duration = 200);
+  // effect: a CloseAnimationValue, played when the window is closed.
   void SetCloseAnimation(int effect);
   void SetDefaultCursor(HCURSOR cursor);
   void SetBackgroundPaintHook(BackgroundPaintHook hook);
@@ -146,7 +181,7 @@ class Ex_Window {
   // State for controls, the next layers and tests.
   HWND Handle() const { return hwnd_; }
   bool IsBusy() const { return compositor_.IsBusy(); }
-  bool IsLayered() const { return layerAlpha_ != -1; }
+  bool IsLayered() const { return layerAlpha_ != kNotLayered; }
   bool IsLiveControl(const Ex_Control* control) const;
   // The serial of the live control at `control` (0 for none): a caller that
   // runs code which may destroy a control checks IsSameControl afterwards,
@@ -162,7 +197,9 @@ class Ex_Window {
   Ex_Control* LastControl() const { return lastControl_; }
   int CaptionFlags() const { return captionFlags_; }
   // The caption objects; null (or none) when the caption flags leave them out.
-  Ex_Label* TitleLabel() const { return titleLabel_.get(); }
+  Ex_Control* TitleLabel() const;
+  // The drawn title with its own interface (text, colour).
+  Ex_CaptionTitle* Title() const { return titleLabel_.get(); }
   Ex_Picture* IconPicture() const { return iconPicture_.get(); }
   const std::vector<std::unique_ptr<Ex_CaptionButton>>& CaptionButtons() const {
     return captionButtons_;
@@ -199,6 +236,11 @@ class Ex_Window {
     Ex_Control* control;
     int code;
   };
+  struct ControlTimer {
+    Ex_Control* control;
+    UINT milliseconds;
+    bool armed;
+  };
 
   static LRESULT CALLBACK FrameWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT DefaultHandling(UINT message, WPARAM wParam, LPARAM lParam);
@@ -212,6 +254,15 @@ class Ex_Window {
   void DrawShadow(Gdiplus::GpGraphics* graphics, const RectF& frame);
   bool EnableBlur(const RECT& rect, int corner);
   void ComposeAll(bool notify);
+  // Control timers run only while their control and the window can be seen.
+  bool CanBeSeen() const;
+  bool ShowsOnScreen(const Ex_Control* control) const;
+  void StartControlTimer(Ex_Control* control, UINT milliseconds);
+  void StopControlTimer(const Ex_Control* control);
+  // Arms the timers of the controls that can be seen and stops the others.
+  void RefreshTimers();
+  // The window was shown, hidden, minimized or restored.
+  void OnVisibilityChanged();
   void RegisterControl(Ex_Control* control);
   void UnregisterControl(Ex_Control* control);
   // Forgets every window reference to a control that is going away.
@@ -269,9 +320,9 @@ class Ex_Window {
   Ex_Control* lastControl_ = nullptr;
   int captionFlags_ = 0;
   HWND tooltip_ = nullptr;
-  int cornerStyle_ = 7;
-  int layerAlpha_ = -1;
-  int skinLayout_ = 0;
+  int cornerStyle_ = kCornersRounded;
+  int layerAlpha_ = kNotLayered;
+  int skinLayout_ = kSkinLayoutNatural;
   COLORREF shadowColour_ = 0;
   int resizable_ = 0;
   int dragMove_ = 1;
@@ -288,9 +339,10 @@ class Ex_Window {
   bool fading_ = false;
   int mouseTracking_ = 0;
   std::vector<Mnemonic> mnemonics_;
+  std::vector<ControlTimer> timers_;
   std::vector<std::unique_ptr<Ex_CaptionButton>> captionButtons_;
   std::unique_ptr<Ex_Picture> iconPicture_;
-  std::unique_ptr<Ex_Label> titleLabel_;
+  std::unique_ptr<Ex_CaptionTitle> titleLabel_;
   // Not the first member: its address is its clock's timer identifier.
   Compositor compositor_{*this};
   TTTOOLINFOW tooltipRecord_{};

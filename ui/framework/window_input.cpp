@@ -3,7 +3,7 @@
 #include <windowsx.h>
 
 #include "net/code_page.h"
-#include "ui/controls/label.h"
+#include "ui/framework/caption_title.h"
 
 namespace {
 
@@ -61,7 +61,17 @@ LRESULT Ex_Window::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_SIZE:
       OnSize(hwnd_, static_cast<UINT>(wParam), lParam);
+      OnVisibilityChanged();
       break;
+    case WM_WINDOWPOSCHANGED: {
+      const auto* position = reinterpret_cast<const WINDOWPOS*>(lParam);
+      if (position && (position->flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW))) OnVisibilityChanged();
+      break;
+    }
+    case WM_ERASEBKGND:
+      // The window paints its whole client area itself: nothing is filled
+      // with the class brush first.
+      return 1;
     case WM_ACTIVATE:
       OnActivate(wParam, lParam);
       break;

@@ -143,6 +143,7 @@ TEST_P(PictureTest, StillImagePaintsOnceAndStartsNoTimer) {
 }
 
 TEST_P(PictureTest, AnimatedImagePlaysItsFramesAndZeroDelaysBecomeTen) {
+  ShowWindow(hwnd, SW_SHOWNOACTIVATE);  // an animation waits while it cannot be seen
   Ex_Picture picture;
   picture.Create(hwnd, 20, 20, 40, 30, kTwoFramesNoDelays, true, 0, true);
   EXPECT_EQ(picture.FrameCountOfImage(), 2);
@@ -159,12 +160,30 @@ TEST_P(PictureTest, AnimatedImagePlaysItsFramesAndZeroDelaysBecomeTen) {
 }
 
 TEST_P(PictureTest, MissingDelaysCountAsTen) {
+  ShowWindow(hwnd, SW_SHOWNOACTIVATE);
   Ex_Picture picture;
   picture.Create(hwnd, 20, 20, 40, 30, kThreeFramesDelays, true);
   EXPECT_EQ(picture.Delays(), (std::vector<int>{5, 7, 9}));
   Pump(120);
   EXPECT_GE(picture.CurrentFrame(), 1);
   EXPECT_LE(picture.CurrentFrame(), 3);
+}
+
+TEST_P(PictureTest, AnimationTicksOnlyWhileThePictureAndItsWindowCanBeSeen) {
+  Ex_Picture picture;
+  picture.Create(hwnd, 20, 20, 40, 30, kTwoFramesNoDelays, true, 0, true);
+  const UINT_PTR timer = ControlParam(&picture);
+  EXPECT_FALSE(KillTimer(hwnd, timer));  // a window never shown
+  ShowWindow(hwnd, SW_SHOWNOACTIVATE);
+  EXPECT_TRUE(KillTimer(hwnd, timer));
+  picture.Redraw();  // sets it again
+  picture.Visible(0);
+  EXPECT_FALSE(KillTimer(hwnd, timer));
+  picture.Visible(1);
+  EXPECT_TRUE(KillTimer(hwnd, timer));
+  // A still image, or an animation stopped, waits for nothing.
+  picture.Animate(0);
+  EXPECT_FALSE(KillTimer(hwnd, timer));
 }
 
 TEST_P(PictureTest, ImageChangeWithAnEffectPlaysATransitionAndIgnoresFrameTicks) {

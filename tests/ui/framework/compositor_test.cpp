@@ -1,0 +1,127 @@
+#include "test_window.h"
+
+namespace {
+
+// Counts what the window composes and shows for one change, from the moment
+// everything before it has settled.
+class CompositorTest : public FrameWindowTest {
+ protected:
+  void Settle() {
+    Pump();
+    window.Painter().ResetCounts();
+  }
+  const PaintCounts& Counts() const { return window.Painter().Counts(); }
+  static std::int64_t Area(const RectF& r) {
+    return static_cast<std::int64_t>(r.Width) * static_cast<std::int64_t>(r.Height);
+  }
+};
+
+TEST_P(CompositorTest, AHoverFadeComposesAndShowsItsAreaOncePerFrame) {
+  TestControl button(0xFEFE0000);
+  button.Create(hwnd, RectF(20, 20, 40, 30), 2, true, true, nullptr, 30);
+  Settle();
+  button.colour = 0xFE00FE00;
+  button.TransitionFrames(4);
+  button.Redraw();
+  EXPECT_TRUE(PumpUntil([&] { return !button.TransitionRunning(); }));
+  Pump();
+  // One per frame, and none before the first: nothing was playing, so what
+  // is on screen already is the old picture.
+  EXPECT_EQ(Counts().composes, 4);
+  EXPECT_EQ(Counts().composedPixels, 4 * Area(button.Bounds()));
+  EXPECT_EQ(Counts().presents, 4);
+  EXPECT_EQ(Counts().presentedPixels, 4 * Area(button.Bounds()));
+  EXPECT_TRUE(PixelNear(Pixel(40, 35), 0xFE00FE00, 2));
+}
+
+TEST_P(CompositorTest, TwoFadesStartedTogetherShareEachFramesPush) {
+  TestControl left(0xFEFE0000), right(0xFEFE0000);
+  left.Create(hwnd, RectF(20, 20, 40, 30), 2, true, true, nullptr, 30, 0);
+  right.Create(hwnd, RectF(100, 20, 40, 30), 2, true, true, nullptr, 30, 0);
+  Settle();
+  for (TestControl* control : {&left, &right}) {
+    control->colour = 0xFE00FE00;
+    control->TransitionFrames(4);
+    control->Redraw();
+  }
+  EXPECT_TRUE(PumpUntil([&] { return !left.TransitionRunning() && !right.TransitionRunning(); }));
+  Pump();
+  EXPECT_EQ(Counts().composes, 8);
+  // A layered window takes one update per frame; a plain one a copy of
+  // each area.
+  EXPECT_EQ(Counts().presents, Layered() ? 4 : 8);
+}
+
+TEST_P(CompositorTest, ARestartedFadeComposesWhatTheStoppedOneLeft) {
+  TestControl button(0xFEFE0000);
+  button.Create(hwnd, RectF(20, 20, 40, 30), 2, true, true, nullptr, 1000);
+  Settle();
+  button.TransitionFrames(4);
+  button.Redraw();
+  Ex_Control::TransitionTick(hwnd, WM_TIMER, reinterpret_cast<UINT_PTR>(&button) + 1, 0);
+  window.Painter().ResetCounts();
+  button.Redraw();  // stops the fade half-way and starts another
+  Pump();
+  EXPECT_EQ(Counts().composes, 1);
+  EXPECT_EQ(Counts().composedPixels, Area(button.Bounds()));
+}
+
+TEST_P(CompositorTest, AResizeComposesTheUnionOfBothAreasOnce) {
+  TestControl control(0xFEFE0000);
+  control.Create(hwnd, RectF(20, 20, 40, 30), 2, true);
+  const struct {
+    RectF to;
+    std::int64_t pixels;
+  } cases[] = {
+      {RectF(20, 20, 60, 50), 60 * 50},  // grows
+      {RectF(20, 20, 30, 20), 60 * 50},  // shrinks back inside
+      {RectF(25, 24, 30, 20), 35 * 24},  // moves a little
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(&c - cases);
+    Settle();
+    control.SetBounds(c.to.X, c.to.Y, c.to.Width, c.to.Height);
+    Pump();
+    EXPECT_EQ(Counts().composes, 1);
+    EXPECT_EQ(Counts().composedPixels, c.pixels);
+    EXPECT_EQ(Counts().presents, 1);
+    EXPECT_EQ(Counts().presentedPixels, c.pixels);
+  }
+}
+
+TEST_P(CompositorTest, InvalidationsOfOneFrameAreMergedAndShownOnce) {
+  std::vector<std::unique_ptr<TestControl>> rows;
+  for (int i = 0; i < 5; ++i) {
+    rows.push_back(std::make_unique<TestControl>(0xFEFE0000));
+    rows.back()->Create(hwnd, RectF(20, 20 + 20.0f * i, 100, 20), 2, true);
+  }
+  Settle();
+  for (auto& row : rows) row->Invalidate();
+  for (auto& row : rows) row->Invalidate();
+  Pump();
+  // Five rows side by side: one area of 100 × 100.
+  EXPECT_EQ(Counts().composes, 1);
+  EXPECT_EQ(Counts().composedPixels, 100 * 100);
+  EXPECT_EQ(Counts().presents, 1);
+}
+
+TEST_P(CompositorTest, NothingIsComposedWhileBusyAndAllOfItOnceAfterwards) {
+  TestControl control(0xFEFE0000);
+  control.Create(hwnd, RectF(20, 20, 40, 30), 2, true);
+  window.SetSkin({}, std::nullopt, 1);  // a fade-in keeps the window busy
+  Settle();
+  control.colour = 0xFE00FE00;
+  control.Redraw();
+  control.Invalidate();
+  control.SetBounds(30, 30, std::nullopt, std::nullopt);
+  EXPECT_EQ(Counts().composes, 0);
+  ASSERT_TRUE(PumpUntil([&] { return !window.IsBusy(); }));
+  Pump();
+  EXPECT_EQ(Counts().composes, 1);
+  EXPECT_TRUE(PixelNear(Pixel(55, 45), 0xFE00FE00, 2));
+  EXPECT_TRUE(PixelNear(Pixel(22, 22), ThemePixel(), 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, CompositorTest, ::testing::Bool(), LayeredName);
+
+}  // namespace
