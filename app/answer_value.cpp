@@ -3,15 +3,9 @@
 #include <optional>
 
 #include "net/code_page.h"
+#include "net/number_text.h"
 
 namespace {
-
-int HexValue(char16_t unit) {
-  if (unit >= u'0' && unit <= u'9') return unit - u'0';
-  if (unit >= u'a' && unit <= u'f') return unit - u'a' + 10;
-  if (unit >= u'A' && unit <= u'F') return unit - u'A' + 10;
-  return -1;
-}
 
 // The code unit of the four hex digits at `at`; nothing when they are not
 // four hex digits.

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "net/text_encoding.h"
+#include "net/text_search.h"
 #include "net/url_encoding.h"
 
 namespace {
@@ -16,22 +17,53 @@ std::string_view KeywordForStatus(std::string_view keyword) {
 
 }  // namespace
 
-Text SearchHost() {
-  const char* host = std::getenv("ZORVANE_SEARCH_HOST");
-  if (host != nullptr && *host != '\0') return host;
+namespace {
+
+constexpr std::string_view kHttps = "https://";
+constexpr std::string_view kHttp = "http://";
+
+bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
+  return FindText(text.substr(0, prefix.size()), prefix) == 1;
+}
+
+// "scheme://host[:port]" for a setting with or without a scheme (without
+// one: HTTPS), trailing slashes dropped.
+Text ServiceBase(std::string_view setting) {
+  while (!setting.empty() && setting.back() == '/') setting.remove_suffix(1);
+  for (const std::string_view scheme : {kHttps, kHttp}) {
+    if (StartsWithIgnoringCase(setting, scheme)) {
+      return Text(scheme) + Text(setting.substr(scheme.size()));
+    }
+  }
+  return Text(kHttps) + Text(setting);
+}
+
+Text SearchSetting() {
+  const char* setting = std::getenv("ZORVANE_SEARCH_HOST");
+  if (setting != nullptr && *setting != '\0') return setting;
   return Text(kDefaultSearchHost);
 }
 
-Text BuildSearchUrl(std::string_view keyword, bool searchMore) {
-  return BuildSearchUrl(keyword, searchMore, SearchHost());
+}  // namespace
+
+Text SearchBase() {
+  return ServiceBase(SearchSetting());
 }
 
-Text BuildSearchUrl(std::string_view keyword, bool searchMore, std::string_view host) {
-  Text url = "http://";
-  url += host;
+Text SearchHost() {
+  const Text base = SearchBase();
+  return base.substr(base.find("://") + 3);
+}
+
+Text BuildSearchUrl(std::string_view keyword, bool searchMore) {
+  return BuildSearchUrl(keyword, searchMore, SearchBase());
+}
+
+Text BuildSearchUrl(std::string_view keyword, bool searchMore, std::string_view base) {
+  Text url = ServiceBase(base);
   url += "/search?term=";
   url += UrlEncode(keyword);
-  url += searchMore ? "&country=cn&entity=software&limit=200"
+  url += searchMore ? "&country=cn&entity=software&limit=" + std::to_string(kMostSearchResults)
                     : "&country=cn&entity=software&explicit=no&limit=50";
   return url;
 }
@@ -60,7 +92,9 @@ Text SizeText(std::int64_t sizeInBytes) {
 }
 
 bool IsRowShown(std::string_view price, bool hidePaid) {
-  return !hidePaid || price.find(kFreePriceMarker) != std::string_view::npos;
+  // Whole characters only: the bytes of "免费" also occur across the
+  // characters of other prices.
+  return !hidePaid || FindText(price, kFreePriceMarker) != -1;
 }
 
 Text SearchingStatus(std::string_view keyword) {

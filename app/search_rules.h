@@ -29,12 +29,23 @@ struct LocalDateTime {
 
 inline constexpr std::string_view kDefaultSearchHost = "itunes.apple.com";
 
-// The search service's host: ZORVANE_SEARCH_HOST (host or host:port) when set
-// and not empty, the public App Store search host otherwise.
-Text SearchHost();
+// The most apps a search asks the service for ("搜索更多内容").
+inline constexpr std::int32_t kMostSearchResults = 200;
 
+// Where the search service is: ZORVANE_SEARCH_HOST when set and not empty
+// ("host", "host:port", or either after "https://" or "http://"), the
+// public App Store search host otherwise. The service is asked over HTTPS,
+// so that nobody on the way reads the keyword or rewrites the answer;
+// plain HTTP is only for a setting that asks for it (a local test service).
+//
+// SearchHost is the host and port alone; SearchBase is scheme://host[:port].
+Text SearchHost();
+Text SearchBase();
+
+// The request address on the service at `base` (scheme://host[:port]; a
+// base without a scheme is asked over HTTPS).
 Text BuildSearchUrl(std::string_view keyword, bool searchMore);
-Text BuildSearchUrl(std::string_view keyword, bool searchMore, std::string_view host);
+Text BuildSearchUrl(std::string_view keyword, bool searchMore, std::string_view base);
 
 Text AnswerFileName(const LocalDateTime& time);
 

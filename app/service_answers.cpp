@@ -1,23 +1,27 @@
 #include "app/service_answers.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <string>
 
 #include "app/answer_value.h"
+#include "json/json_parse_error.h"
 #include "net/file_access.h"
 #include "net/number_text.h"
 #include "net/text_encoding.h"
 #include "net/text_search.h"
+#include "net/transfer_limit.h"
 
 namespace {
 
-// The value at `path`, decoded when it is a JSON text; numbers and other
-// unquoted values as written. Empty when the path is missing.
+// The value at `path` as GBK text, decoded when it is a JSON text; numbers
+// and other unquoted values as written (which a hostile answer may fill
+// with any bytes, a zero byte among them). Empty when the path is missing.
 Text ValueText(const JsonDocument& document, std::string_view path) {
   std::int32_t type = kJsonUndetermined;
   const Text stored = document.GetValue(path, 0, &type);
-  return type == kJsonText ? DecodeAnswerText(stored) : stored;
+  return type == kJsonText ? DecodeAnswerText(stored) : Utf8ToText(stored);
 }
 
 // The number of elements of the array at `path`; nothing when the path is
@@ -28,6 +32,13 @@ std::optional<std::int32_t> ArrayLength(const JsonDocument& document, std::strin
   document.GetValue(path, 0, &type, false, &index);
   if (index == 0 || type != kJsonArray) return std::nullopt;
   return document.GetMemberCount(path, index);
+}
+
+// The document holds all of the answer: nothing past the node limit was
+// left unread. (Bytes after a complete document are no loss.)
+bool ReadWhole(const JsonDocument& document) {
+  const std::int32_t error = document.GetError();
+  return error == 0 || error == kJsonErrorAfterEnd;
 }
 
 bool AllDigits(std::string_view text) {
@@ -51,7 +62,8 @@ JsonDocument& HistoryDocument() {
 }
 
 SearchAnswer ReadSearchAnswer(std::string_view answerFilePath, bool hidePaid) {
-  const Bytes bytes = ReadWholeFile(answerFilePath).value_or(Bytes{});
+  const Bytes bytes =
+      ReadWholeFile(answerFilePath, static_cast<std::size_t>(kMostAnswerBytes)).value_or(Bytes{});
   SearchAnswer answer;
   answer.answerText = Utf8BytesToText(bytes);
   JsonDocument& document = SearchDocument();
@@ -61,12 +73,12 @@ SearchAnswer ReadSearchAnswer(std::string_view answerFilePath, bool hidePaid) {
 
   // An answer that stops inside its JSON was cut short on the way; its
   // unfinished array counts nothing, and that is no empty result.
-  if (!document.IsComplete()) return answer;
+  if (!document.IsComplete() || !ReadWhole(document)) return answer;
   const std::optional<std::int32_t> count = ArrayLength(document, "results");
   if (!count) return answer;
   answer.succeeded = true;
   answer.count = *count;
-  for (std::int32_t i = 0; i < *count; ++i) {
+  for (std::int32_t i = 0; i < std::min(*count, kMostSearchResults); ++i) {
     const Text element = "results.[" + std::to_string(i) + "].";
     SearchResult row;
     row.name = ValueText(document, element + "trackName");
@@ -81,9 +93,11 @@ SearchAnswer ReadSearchAnswer(std::string_view answerFilePath, bool hidePaid) {
 }
 
 Text ExtractAppId(std::string_view storePageAddress) {
+  // One walk over the address finds every "/id"; the last one counts.
+  TextSearcher searcher(storePageAddress);
   std::int32_t last = -1;
-  for (std::int32_t found = FindText(storePageAddress, "/id"); found != -1;
-       found = FindText(storePageAddress, "/id", found + 1)) {
+  for (std::int32_t found = searcher.Find("/id"); found != -1;
+       found = searcher.Find("/id", found + 1)) {
     last = found;
   }
   if (last == -1) return {};
@@ -111,6 +125,8 @@ std::vector<HistoryVersion> ReadHistoryAnswer(std::span<const std::uint8_t> answ
   document.Reset();
   document.ParseBytes(answer);
   std::vector<HistoryVersion> rows;
+  // An answer cut short holds no trustworthy list, however much of it came.
+  if (!document.IsComplete() || !ReadWhole(document)) return rows;
   const std::int32_t count = ArrayLength(document, "versions").value_or(0);
   for (std::int32_t i = 0; i < count; ++i) {
     const Text element = "versions.[" + std::to_string(i) + "].";

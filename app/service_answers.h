@@ -10,6 +10,7 @@
 
 #include "app/search_rules.h"
 #include "json/json_document.h"
+#include "net/http_get.h"
 #include "net/text_types.h"
 
 // The two process-wide documents, each holding the last answer of its
@@ -34,7 +35,10 @@ struct SearchAnswer {
 // Reads the answer file (raw UTF-8 JSON as the service sent it) into the
 // search document, deletes the file and returns the rows. The values of
 // the rows are decoded and converted to GBK; "fileSizeBytes" becomes a
-// number by its leading digits.
+// number by its leading digits. A file larger than kMostAnswerBytes, or an
+// answer with more nodes than a document holds, is a failed search. Rows
+// come from the first kMostSearchResults elements, the most the service is
+// asked for; count is the number of elements all the same.
 SearchAnswer ReadSearchAnswer(std::string_view answerFilePath, bool hidePaid);
 
 // One row of the history list.
@@ -59,12 +63,13 @@ Text HistoryBase();
 Text HistoryUrl(std::string_view appId);
 
 // Reads a version-history answer (the body bytes) into the history
-// document and returns its rows; none unless it holds a "versions" array.
+// document and returns its rows; none unless it is whole JSON, within the
+// node limit, holding a "versions" array.
 std::vector<HistoryVersion> ReadHistoryAnswer(std::span<const std::uint8_t> answer);
 
 #ifdef _WIN32
 // Asks the version-history service for the app's versions and waits for the
-// answer. No request is made for an ID that is not all digits; any failure
-// gives no rows.
-std::vector<HistoryVersion> FetchHistory(std::string_view appId);
+// answer, no longer than `limits` allow. No request is made for an ID that is
+// not all digits; any failure gives no rows.
+std::vector<HistoryVersion> FetchHistory(std::string_view appId, const HttpGetLimits& limits = {});
 #endif

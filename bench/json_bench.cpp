@@ -1,15 +1,22 @@
 // The job the program does with a search answer, done by this project's
 // JsonDocument and by two established parsers on the same text: parse the
-// answer, then read six members of every app. Ends with one line giving
-// JsonDocument's time divided by each peer's for parse + read of 200 apps.
+// answer, then read six members of every app, on the answer as the service
+// sends it (compact) and laid out by a pretty-printer (indented). Prints the
+// least CPU time of each benchmark ("least: <name> <microseconds>"), then,
+// for each form that all three parsers ran, JsonDocument's time for parse +
+// read of 200 apps divided by each peer's, and last the worse ratio of the
+// two forms against each peer in one line.
 #include <benchmark/benchmark.h>
 #include <rapidjson/document.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "json/json_document.h"
 #include "search_answer.h"
@@ -19,33 +26,35 @@ namespace {
 constexpr std::array<const char*, 6> kFields = {"trackName",     "version",        "trackViewUrl",
                                                 "fileSizeBytes", "formattedPrice", "artworkUrl60"};
 
-const std::string& Answer(int apps) {
-  static const std::map<int, std::string> answers = {{50, MakeSearchAnswer(50)},
-                                                     {200, MakeSearchAnswer(200)}};
-  return answers.at(apps);
+const std::string& Answer(int apps, AnswerForm form) {
+  static std::map<std::pair<int, AnswerForm>, std::string> answers;
+  const auto key = std::make_pair(apps, form);
+  auto found = answers.find(key);
+  if (found == answers.end()) found = answers.emplace(key, MakeSearchAnswer(apps, form)).first;
+  return found->second;
 }
 
-void SetBytes(benchmark::State& state, int apps) {
+void SetBytes(benchmark::State& state, const std::string& answer) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
-                          static_cast<std::int64_t>(Answer(apps).size()));
+                          static_cast<std::int64_t>(answer.size()));
 }
 
 // ---- JsonDocument ---------------------------------------------------------------
 
-void ZorvaneParse(benchmark::State& state) {
+void ZorvaneParse(benchmark::State& state, AnswerForm form) {
   const int apps = static_cast<int>(state.range(0));
-  const std::string& answer = Answer(apps);
+  const std::string& answer = Answer(apps, form);
   JsonDocument document;
   for (auto _ : state) {
     document.ParseText(answer);
     benchmark::DoNotOptimize(document.GetNodeCount());
   }
-  SetBytes(state, apps);
+  SetBytes(state, answer);
 }
 
-void ZorvaneParseRead(benchmark::State& state) {
+void ZorvaneParseRead(benchmark::State& state, AnswerForm form) {
   const int apps = static_cast<int>(state.range(0));
-  const std::string& answer = Answer(apps);
+  const std::string& answer = Answer(apps, form);
   JsonDocument document;
   for (auto _ : state) {
     document.ParseText(answer);
@@ -58,25 +67,25 @@ void ZorvaneParseRead(benchmark::State& state) {
     if (count != apps || bytes == 0) state.SkipWithError("JsonDocument read the answer wrongly");
     benchmark::DoNotOptimize(bytes);
   }
-  SetBytes(state, apps);
+  SetBytes(state, answer);
 }
 
 // ---- RapidJSON --------------------------------------------------------------------
 
-void RapidJsonParse(benchmark::State& state) {
+void RapidJsonParse(benchmark::State& state, AnswerForm form) {
   const int apps = static_cast<int>(state.range(0));
-  const std::string& answer = Answer(apps);
+  const std::string& answer = Answer(apps, form);
   for (auto _ : state) {
     rapidjson::Document document;
     document.Parse(answer.data(), answer.size());
     benchmark::DoNotOptimize(document.HasParseError());
   }
-  SetBytes(state, apps);
+  SetBytes(state, answer);
 }
 
-void RapidJsonParseRead(benchmark::State& state) {
+void RapidJsonParseRead(benchmark::State& state, AnswerForm form) {
   const int apps = static_cast<int>(state.range(0));
-  const std::string& answer = Answer(apps);
+  const std::string& answer = Answer(apps, form);
   for (auto _ : state) {
     rapidjson::Document document;
     document.Parse(answer.data(), answer.size());
@@ -99,24 +108,24 @@ void RapidJsonParseRead(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(bytes);
   }
-  SetBytes(state, apps);
+  SetBytes(state, answer);
 }
 
 // ---- nlohmann::json ----------------------------------------------------------------
 
-void NlohmannParse(benchmark::State& state) {
+void NlohmannParse(benchmark::State& state, AnswerForm form) {
   const int apps = static_cast<int>(state.range(0));
-  const std::string& answer = Answer(apps);
+  const std::string& answer = Answer(apps, form);
   for (auto _ : state) {
     const nlohmann::json document = nlohmann::json::parse(answer, nullptr, false);
     benchmark::DoNotOptimize(document.is_discarded());
   }
-  SetBytes(state, apps);
+  SetBytes(state, answer);
 }
 
-void NlohmannParseRead(benchmark::State& state) {
+void NlohmannParseRead(benchmark::State& state, AnswerForm form) {
   const int apps = static_cast<int>(state.range(0));
-  const std::string& answer = Answer(apps);
+  const std::string& answer = Answer(apps, form);
   for (auto _ : state) {
     const nlohmann::json document = nlohmann::json::parse(answer, nullptr, false);
     std::size_t bytes = 0;
@@ -138,15 +147,25 @@ void NlohmannParseRead(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(bytes);
   }
-  SetBytes(state, apps);
+  SetBytes(state, answer);
 }
 
-BENCHMARK(ZorvaneParse)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
-BENCHMARK(RapidJsonParse)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
-BENCHMARK(NlohmannParse)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
-BENCHMARK(ZorvaneParseRead)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
-BENCHMARK(RapidJsonParseRead)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
-BENCHMARK(NlohmannParseRead)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
+#define ZORVANE_BENCHMARK_FORMS(function)                      \
+  BENCHMARK_CAPTURE(function, compact, AnswerForm::kCompact)   \
+      ->Arg(50)                                                \
+      ->Arg(200)                                               \
+      ->Unit(benchmark::kMicrosecond);                         \
+  BENCHMARK_CAPTURE(function, indented, AnswerForm::kIndented) \
+      ->Arg(50)                                                \
+      ->Arg(200)                                               \
+      ->Unit(benchmark::kMicrosecond)
+
+ZORVANE_BENCHMARK_FORMS(ZorvaneParse);
+ZORVANE_BENCHMARK_FORMS(RapidJsonParse);
+ZORVANE_BENCHMARK_FORMS(NlohmannParse);
+ZORVANE_BENCHMARK_FORMS(ZorvaneParseRead);
+ZORVANE_BENCHMARK_FORMS(RapidJsonParseRead);
+ZORVANE_BENCHMARK_FORMS(NlohmannParseRead);
 
 // Prints as usual and keeps, for each benchmark, the least CPU time per
 // iteration over its repetitions: the machine is shared, and the least time
@@ -171,17 +190,22 @@ class RecordingReporter : public benchmark::ConsoleReporter {
     const auto found = times_.find(name);
     return found == times_.end() ? 0.0 : found->second;
   }
+  const std::map<std::string, double>& Times() const { return times_; }
 
  private:
   std::map<std::string, double> times_;
 };
 
-void PrintRatio(const char* label, double ours, double theirs, const char* end) {
-  if (ours > 0 && theirs > 0) {
-    std::printf("%s%.2f%s", label, ours / theirs, end);
-  } else {
-    std::printf("%sn/a%s", label, end);
-  }
+// The ratios of parse + read of 200 apps in one form; nothing unless all
+// three parsers ran it.
+std::optional<std::pair<double, double>> Ratios(const RecordingReporter& reporter,
+                                                const char* form) {
+  const std::string suffix = std::string("/") + form + "/200";
+  const double ours = reporter.Time("ZorvaneParseRead" + suffix);
+  const double rapidjson = reporter.Time("RapidJsonParseRead" + suffix);
+  const double nlohmann = reporter.Time("NlohmannParseRead" + suffix);
+  if (ours <= 0 || rapidjson <= 0 || nlohmann <= 0) return std::nullopt;
+  return std::make_pair(ours / rapidjson, ours / nlohmann);
 }
 
 }  // namespace
@@ -189,14 +213,27 @@ void PrintRatio(const char* label, double ours, double theirs, const char* end) 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  std::printf("Search answer: %zu bytes for 50 apps, %zu bytes for 200 apps\n", Answer(50).size(),
-              Answer(200).size());
+  std::printf("Search answer of 200 apps: %zu bytes compact, %zu bytes indented\n",
+              Answer(200, AnswerForm::kCompact).size(), Answer(200, AnswerForm::kIndented).size());
   RecordingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   std::fflush(stdout);
-  const double ours = reporter.Time("ZorvaneParseRead/200");
-  PrintRatio("json ratio vs rapidjson: ", ours, reporter.Time("RapidJsonParseRead/200"), ", ");
-  PrintRatio("vs nlohmann: ", ours, reporter.Time("NlohmannParseRead/200"), "\n");
+  for (const auto& [name, time] : reporter.Times()) {
+    std::printf("least: %s %.1f\n", name.c_str(), time);
+  }
+  std::optional<std::pair<double, double>> worst;
+  for (const char* form : {"compact", "indented"}) {
+    const auto ratios = Ratios(reporter, form);
+    if (!ratios) continue;
+    std::printf("%s: json ratio vs rapidjson: %.2f, vs nlohmann: %.2f\n", form, ratios->first,
+                ratios->second);
+    if (!worst) worst = ratios;
+    worst->first = std::max(worst->first, ratios->first);
+    worst->second = std::max(worst->second, ratios->second);
+  }
+  if (worst) {
+    std::printf("json ratio vs rapidjson: %.2f, vs nlohmann: %.2f\n", worst->first, worst->second);
+  }
   return 0;
 }

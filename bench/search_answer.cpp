@@ -185,9 +185,75 @@ void App(std::string& json, int app, Sequence& sequence) {
   json += '}';
 }
 
+// The compact JSON laid out as a pretty-printer does: each member and
+// element on a line of its own, indented two spaces per level, a blank
+// after each colon, empty containers left as they are.
+std::string Indented(std::string_view compact) {
+  std::string json;
+  json.reserve(compact.size() * 3 / 2);
+  int level = 0;
+  bool inText = false;
+  bool escaped = false;
+  auto newLine = [&] {
+    json += '\n';
+    json.append(static_cast<std::size_t>(2 * level), ' ');
+  };
+  for (std::size_t at = 0; at < compact.size(); ++at) {
+    const char c = compact[at];
+    if (inText) {
+      json += c;
+      if (escaped) {
+        escaped = false;
+      } else if (c == '\\') {
+        escaped = true;
+      } else if (c == '"') {
+        inText = false;
+      }
+      continue;
+    }
+    switch (c) {
+      case '"':
+        inText = true;
+        json += c;
+        break;
+      case '{':
+      case '[':
+        json += c;
+        if (at + 1 < compact.size() && (compact[at + 1] == '}' || compact[at + 1] == ']')) {
+          json += compact[++at];
+          break;
+        }
+        ++level;
+        newLine();
+        break;
+      case '}':
+      case ']':
+        --level;
+        newLine();
+        json += c;
+        break;
+      case ',':
+        json += c;
+        newLine();
+        break;
+      case ':':
+        json += ": ";
+        break;
+      case ' ':
+      case '\n':
+        break;
+      default:
+        json += c;
+        break;
+    }
+  }
+  json += '\n';
+  return json;
+}
+
 }  // namespace
 
-std::string MakeSearchAnswer(int apps) {
+std::string MakeSearchAnswer(int apps, AnswerForm form) {
   Sequence sequence(20161201u);
   std::string json = "\n\n\n{\n \"resultCount\":" + std::to_string(apps) + ",\n \"results\": [\n";
   for (int app = 0; app < apps; ++app) {
@@ -195,5 +261,5 @@ std::string MakeSearchAnswer(int apps) {
     App(json, app, sequence);
   }
   json += "]\n}\n\n\n";
-  return json;
+  return form == AnswerForm::kIndented ? Indented(json) : json;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "json/json_document.h"
+#include "net/code_page.h"
 #include "reference_queries.h"
 
 namespace {
@@ -127,12 +128,28 @@ bool IsWholeGbk(std::string_view text) {
 }
 
 void CheckOutput(const JsonDocument& document, bool strict, bool naming) {
+  // What the output of node 1 must read back to: its subtree, which in
+  // naming mode is the first top-level member alone. An undetermined value
+  // is written between quotes as it was read, quotes in it included, so only
+  // subtrees without one are sure to read back.
+  std::vector<JsonNode> written;
+  document.CopySubtree({}, 1, written);
+  bool clean = document.GetError() == 0 && document.IsComplete();
+  for (JsonNode& node : written) {
+    clean = clean && node.type != kJsonUndetermined;
+    // A missing value, read leniently, is written as null.
+    if (node.type == kJsonNull) node.value = "null";
+  }
   for (const bool formatted : {false, true}) {
     Text json;
     document.GetJsonText({}, 1, json, formatted);
     JsonDocument again;
-    again.ParseText(json);
-    if (strict && !naming && document.GetError() == 0 && document.IsComplete()) {
+    again.ParseText(json, false, naming);
+    if (clean) {
+      Require(again.GetError() == 0, "the output of a document read without error reads back");
+      Require(Nodes(again) == written, "the output reads back to the node's subtree");
+    }
+    if (strict && !naming && clean) {
       JsonDocument strictAgain;
       Require(strictAgain.ParseText(json, true) == 0, "a strict document's output reads back");
       Require(Nodes(strictAgain) == Nodes(document), "output reads back to the same table");
@@ -141,11 +158,15 @@ void CheckOutput(const JsonDocument& document, bool strict, bool naming) {
   const std::vector<JsonNode> nodes = Nodes(document);
   for (std::size_t at = 0; at < nodes.size() && at < 32; ++at) {
     const Text& value = nodes[at].value;
-    const Text escaped = JsonDocument::EscapeText(value, false, true);
-    if (IsWholeGbk(value)) {
-      Require(JsonDocument::UnescapeText(escaped) == value, "escaped text decodes back");
+    if (!IsWholeGbk(value)) continue;
+    Require(JsonDocument::UnescapeText(JsonDocument::EscapeText(value, false, true)) == value,
+            "escaped text decodes back");
+    // \u escapes carry characters, so only text the converter takes back
+    // unchanged can come back byte for byte.
+    if (FromWide(ToWide(value, kCodePageGbk), kCodePageGbk) == value) {
+      Require(JsonDocument::UnescapeText(JsonDocument::EscapeText(value, true, false)) == value,
+              "text escaped with \\u escapes decodes back");
     }
-    JsonDocument::UnescapeText(JsonDocument::EscapeText(value, true, false));
   }
 }
 

@@ -34,6 +34,13 @@
 // whose subtree is still open on a stack); every other change of the table
 // or of a name rebuilds them.
 //
+// A lookup of a member that an element lacks stops at the end of that
+// element when its array is labelled in order: no later element can hold
+// the path. Lookups that still scan more than a few times the node table in
+// all (a document shaped to make them, with names repeated or out of order)
+// switch to a path index: every node's chain of names is interned, so a
+// lookup costs a few binary searches whatever the document holds.
+//
 // Parsing is a byte-at-a-time state machine: input may arrive in pieces and
 // the state survives between them. Every stored name and value keeps its
 // escapes as written; GetValue decodes on request.
@@ -46,8 +53,16 @@
 #include "json/json_node.h"
 #include "net/text_types.h"
 
+class JsonPathParts;
+
 class JsonDocument {
  public:
+  // The most nodes a table grows to by parsing: the input that would add
+  // more is error 91. An answer of the program's services has a node per 40
+  // to 60 bytes; the limit keeps a hostile one within the memory of a
+  // 32-bit process.
+  static constexpr std::int32_t kMaxNodes = 1 << 19;
+
   // ---- Reading JSON text -------------------------------------------------
 
   // Empties the table and clears the parse state, the error and both modes.
@@ -183,6 +198,7 @@ class JsonDocument {
   void Feed(std::string_view input);
   std::size_t FeedRun(std::string_view input, std::size_t at);
   std::size_t FeedTextRun(std::string_view input, std::size_t at);
+  std::size_t SkipBlanks(std::string_view input, std::size_t at);
   void Count(unsigned char byte);
   void Dispatch(std::uint8_t state, unsigned char byte);
   void OpenRoot(unsigned char bracket);
@@ -205,8 +221,10 @@ class JsonDocument {
   void 对象值_获取其他(unsigned char byte);
 
   // Subtree index (see the top of this file).
-  void AppendNode(JsonNode node);
-  void IndexNode(std::int32_t index);
+  // A node with every field empty or 0 at the end of the table, not yet
+  // indexed.
+  JsonNode& NewNode();
+  void IndexNode(std::int32_t index, std::optional<std::int32_t> label = std::nullopt);
   void NameChanged(std::int32_t index);
   void RebuildIndex();
   std::int32_t SubtreeEnd(std::int32_t index) const;
@@ -221,6 +239,27 @@ class JsonDocument {
   void InsertNodes(std::int32_t at, std::vector<JsonNode> nodes);
 
   std::vector<JsonNode> nodes_;
+
+  // The nodes of the table before the last Reset, whose texts keep their
+  // buffers: the parse that follows takes them in order instead of
+  // allocating new ones, as the program reads one answer after another
+  // into the same document. A copy of a document starts without any.
+  struct RecycledNodes {
+    std::vector<JsonNode> nodes;
+    std::size_t next = 0;
+    RecycledNodes() = default;
+    RecycledNodes(const RecycledNodes&) {}
+    RecycledNodes(RecycledNodes&&) = default;
+    RecycledNodes& operator=(const RecycledNodes&) {
+      nodes.clear();
+      next = 0;
+      return *this;
+    }
+    RecycledNodes& operator=(RecycledNodes&&) = default;
+  };
+  // A table larger than this (a hostile answer) is let go at once.
+  static constexpr std::size_t kMostRecycledNodes = 1 << 16;
+  RecycledNodes recycled_;
   std::vector<std::int32_t> nodeIndexStack_;   // node of each open construct, innermost last
   std::vector<std::uint8_t> stateStack_;       // state of each open construct
   std::int32_t lastCommaNodeCount_ = 0;        // node count at the last comma in an array
@@ -260,5 +299,35 @@ class JsonDocument {
     std::vector<std::int32_t> firstMatch;  // node of each matched level, from level 1
   };
   mutable LookupMemo lookupMemo_;
-  void ForgetLookups() const { lookupMemo_.firstMatch.clear(); }
+
+  // The path index: the nodes from depth 2 on, grouped by depth and within
+  // a depth sorted by (chain of the parent, name, index). A node's chain is
+  // the position of the first entry of its group, so equal chains of names
+  // have one number; a depth-2 node's parent chain is -1.
+  struct PathIndexEntry {
+    std::int32_t parentChain;
+    std::int32_t node;
+  };
+  struct PathIndex {
+    std::vector<PathIndexEntry> entries;
+    std::vector<std::int32_t> depthStart;  // first entry of depth d at [d - 2]; one more at the end
+    std::vector<std::int32_t> topLevel;    // depth-1 nodes after the first, in order
+  };
+  mutable PathIndex pathIndex_;
+  mutable bool pathIndexBuilt_ = false;
+  mutable bool pathIndexRefused_ = false;  // the table's depths do not form a tree
+  mutable std::int64_t scanSteps_ = 0;     // nodes visited by lookups since the last change
+
+  bool UsePathIndex() const;
+  bool BuildPathIndex() const;
+  std::int32_t FindByPathIndex(const JsonPathParts& parts, std::int32_t start) const;
+  bool IsPastWantedElement(std::int32_t index, std::string_view wanted) const;
+
+  void ForgetLookups() const {
+    lookupMemo_.firstMatch.clear();
+    if (pathIndexBuilt_) pathIndex_ = PathIndex();
+    pathIndexBuilt_ = false;
+    pathIndexRefused_ = false;
+    scanSteps_ = 0;
+  }
 };

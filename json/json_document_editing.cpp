@@ -105,7 +105,7 @@ bool JsonDocument::DeleteNode(std::string_view path, std::int32_t nodeIndex,
   if (parent == 0) return true;
   if (At(parent).type == kJsonArray) {
     // The elements after the removed one move up by one.
-    std::int32_t number = json_text::LeadingInteger(label.size() > 1 ? label.substr(1) : Text());
+    std::int32_t number = LeadingInteger32(label.size() > 1 ? label.substr(1) : Text());
     const std::int64_t childDepth = static_cast<std::int64_t>(At(parent).depth) + 1;
     for (std::int32_t child = index; child < SubtreeEnd(parent); child = SubtreeEnd(child)) {
       if (At(child).depth == childDepth) At(child).name = json_text::ElementLabel(number++);

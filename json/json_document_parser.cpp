@@ -77,6 +77,11 @@ std::string_view ByteText(const unsigned char& byte) {
 }  // namespace
 
 void JsonDocument::Reset() {
+  // The table's nodes, with the buffers of their texts, serve the next parse.
+  if (nodes_.size() <= kMostRecycledNodes) {
+    nodes_.swap(recycled_.nodes);
+    recycled_.next = 0;
+  }
   nodes_.clear();
   nodeIndexStack_.clear();
   stateStack_.clear();
@@ -155,6 +160,7 @@ void JsonDocument::Feed(std::string_view input) {
     Count(byte);
     if (!stateStack_.empty()) {
       Dispatch(stateStack_.back(), byte);
+      if (GetNodeCount() > kMaxNodes) SetError(kJsonErrorTooManyNodes, std::to_string(kMaxNodes));
     } else if (!nodes_.empty()) {
       if (!IsBlank(byte)) SetError(kJsonErrorAfterEnd);
     } else if (byte == '{' || byte == '[') {
@@ -171,6 +177,9 @@ std::size_t JsonDocument::FeedRun(std::string_view input, std::size_t at) {
   if (stateStack_.empty()) return at;
   const std::uint8_t state = stateStack_.back();
   if (state == kTextValue) return FeedTextRun(input, at);
+  if (state == kInObject || state == kInArray || state == kAwaitColon || state == kValueStart) {
+    return SkipBlanks(input, at);
+  }
   std::size_t end = at;
   if (state == kUnquotedValue) {
     end = RunEnd(input, at, kUnquotedValueStops);
@@ -182,6 +191,29 @@ std::size_t JsonDocument::FeedRun(std::string_view input, std::size_t at) {
   column_ += static_cast<std::int32_t>(end - at);
   accumulator_.append(input.data() + at, end - at);
   return end;
+}
+
+// Between the constructs of the four states that skip blanks (an indented
+// answer is a third blanks), a run of them is counted and passed in one go.
+std::size_t JsonDocument::SkipBlanks(std::string_view input, std::size_t at) {
+  const std::size_t start = at;
+  std::size_t lineStart = std::string_view::npos;  // just after the last line feed
+  std::int32_t returns = 0;                        // carriage returns since then
+  for (; at < input.size() && IsBlank(static_cast<unsigned char>(input[at])); ++at) {
+    if (input[at] == '\n') {
+      ++line_;
+      lineStart = at + 1;
+      returns = 0;
+    } else if (input[at] == '\r') {
+      ++returns;
+    }
+  }
+  if (at == start) return at;
+  bytesFed_ += static_cast<std::int32_t>(at - start);
+  const std::size_t counted = lineStart == std::string_view::npos ? start : lineStart;
+  if (lineStart != std::string_view::npos) column_ = 0;
+  column_ += static_cast<std::int32_t>(at - counted) - returns;
+  return at;
 }
 
 // Inside a text value every byte but a tab, carriage return, line feed and
@@ -270,10 +302,10 @@ void JsonDocument::SetError(std::int32_t code, std::string_view detail) {
 
 void JsonDocument::OpenRoot(unsigned char bracket) {
   expectingItem_ = true;
-  JsonNode root;
+  JsonNode& root = NewNode();
   root.depth = 1;
   root.type = bracket == '{' ? kJsonObject : kJsonArray;
-  AppendNode(std::move(root));
+  IndexNode(GetNodeCount());
   nodeIndexStack_.assign(1, 1);
   depth_ = 2;
   stateStack_.push_back(bracket == '{' ? kInObject : kInArray);
@@ -290,27 +322,30 @@ void JsonDocument::OpenNamedTopLevel() {
 
 void JsonDocument::PushState(std::uint8_t state) {
   stateStack_.push_back(state);
-  JsonNode node;
+  JsonNode& node = NewNode();
+  std::optional<std::int32_t> label;  // an element's number
   switch (state) {
     case kName:
       ++CounterAt(memberCounters_, depth_);
       node.parentKind = kJsonInObject;
       break;
     case kValueStart:
-      node.name = json_text::ElementLabel(CounterAt(elementCounters_, depth_)++);
+      label = CounterAt(elementCounters_, depth_)++;
+      json_text::AssignElementLabel(node.name, *label);
       node.parentKind = kJsonInArray;
       break;
     case kInObject:  // an object as an array element
       node.type = kJsonObject;
       node.depth = depth_++;
       node.value = "{ 0 }";
-      node.name = json_text::ElementLabel(CounterAt(elementCounters_, node.depth)++);
+      label = CounterAt(elementCounters_, node.depth)++;
+      json_text::AssignElementLabel(node.name, *label);
       node.parentKind = kJsonInArray;
       break;
   }
   if (node.depth == 0) node.depth = depth_;
   accumulator_.clear();
-  AppendNode(std::move(node));
+  IndexNode(GetNodeCount(), label);
   nodeIndexStack_.push_back(GetNodeCount());
 }
 
@@ -628,14 +663,21 @@ bool JsonDocument::IsNumberText(std::string_view text) {
 
 // ---- Subtree index -----------------------------------------------------------
 
-void JsonDocument::AppendNode(JsonNode node) {
-  nodes_.push_back(std::move(node));
-  IndexNode(GetNodeCount());
+JsonNode& JsonDocument::NewNode() {
+  if (recycled_.next == recycled_.nodes.size()) return nodes_.emplace_back();
+  JsonNode& node = nodes_.emplace_back(std::move(recycled_.nodes[recycled_.next++]));
+  node.name.clear();
+  node.value.clear();
+  node.depth = 0;
+  node.type = kJsonUndetermined;
+  node.parentKind = kJsonNoParent;
+  return node;
 }
 
 // Closes the open subtrees that node `index` ends and records its parent;
-// the nodes before it are indexed already.
-void JsonDocument::IndexNode(std::int32_t index) {
+// the nodes before it are indexed already. `label` is the number of an
+// element the parser has just labelled, read from its name otherwise.
+void JsonDocument::IndexNode(std::int32_t index, std::optional<std::int32_t> label) {
   const JsonNode& node = At(index);
   while (!openNodes_.empty() && At(openNodes_.back()).depth >= node.depth) {
     subtreeEnd_[openNodes_.back() - 1] = index;
@@ -649,7 +691,8 @@ void JsonDocument::IndexNode(std::int32_t index) {
   openNodes_.push_back(index);
   if (parent != 0 && static_cast<std::int64_t>(At(parent).depth) + 1 == node.depth) {
     std::int32_t& children = childCount_[parent - 1];
-    if (childrenInOrder_[parent - 1] != 0 && json_text::LabelNumber(node.name) != children) {
+    if (childrenInOrder_[parent - 1] != 0 &&
+        (label ? label : json_text::LabelNumber(node.name)) != children) {
       childrenInOrder_[parent - 1] = 0;
     }
     ++children;

@@ -4,63 +4,10 @@
 #include <array>
 
 #include "json/json_document.h"
+#include "json/json_path_parts.h"
 #include "json/json_text.h"
 #include "net/code_page.h"
-
-namespace {
-
-// The components of a path, split without copying. "a.b[1]" and "a.b.[1]"
-// give a, b, [1]: a "." right before "[" is dropped and every "[" starts a
-// component. A leading empty component is dropped; no component left means
-// one empty component.
-class PathParts {
- public:
-  explicit PathParts(std::string_view path) {
-    std::size_t begin = 0;
-    for (std::size_t at = 0; at < path.size(); ++at) {
-      if (path[at] == '.') {
-        Add(path.substr(begin, at - begin));
-        begin = at + 1;
-        if (at + 1 < path.size() && path[at + 1] == '[') ++at;  // that "[" starts this component
-      } else if (path[at] == '[') {
-        Add(path.substr(begin, at - begin));
-        begin = at;
-      }
-    }
-    Add(path.substr(begin));
-    if (Part(0).empty() && count_ > 1) first_ = 1;
-  }
-
-  std::size_t size() const { return count_ - first_; }
-  // Component `level` (from 1); a level past the last matches no name.
-  std::optional<std::string_view> At(std::int64_t level) const {
-    if (level < 1 || static_cast<std::size_t>(level) > size()) return std::nullopt;
-    return Part(first_ + static_cast<std::size_t>(level) - 1);
-  }
-  bool IsSingleEmpty() const { return size() == 1 && Part(first_).empty(); }
-
- private:
-  static constexpr std::size_t kInline = 8;
-
-  void Add(std::string_view part) {
-    if (count_ < kInline) {
-      inline_[count_] = part;
-    } else {
-      more_.push_back(part);
-    }
-    ++count_;
-  }
-  std::string_view Part(std::size_t at) const {
-    return at < kInline ? inline_[at] : more_[at - kInline];
-  }
-
-  std::array<std::string_view, kInline> inline_;
-  std::vector<std::string_view> more_;  // paths of more than eight components
-  std::size_t count_ = 0;
-  std::size_t first_ = 0;
-};
-
-}  // namespace
+#include "net/number_text.h"
 
 std::int32_t JsonDocument::ResolveNode(std::string_view path, std::int32_t nodeIndex) const {
   return IsValidIndex(nodeIndex) ? nodeIndex : FindNode(path);
@@ -75,11 +22,12 @@ std::int32_t JsonDocument::FindNode(std::string_view path, std::int32_t start,
   const std::int32_t count = GetNodeCount();
   if (count == 0 || start > count) return 0;
   if (start <= 1 && path.empty()) return 1;
-  const PathParts parts(path);
+  const JsonPathParts parts(path);
+  const bool fromTop = !(start > 1 && fromStart);
+  if (fromTop && UsePathIndex()) return FindByPathIndex(parts, start);
   const auto partCount = static_cast<std::int64_t>(parts.size());
   std::int32_t index = 2;
   std::int64_t level = 1;
-  const bool fromTop = !(start > 1 && fromStart);
   LookupMemo& memo = lookupMemo_;
   if (fromTop) {
     // Resume at the first match of the longest shared leading chain, short
@@ -115,11 +63,16 @@ std::int32_t JsonDocument::FindNode(std::string_view path, std::int32_t start,
     index = start;
     level = 2;
   }
-  while (index <= count) {
+  std::int32_t found = 0;
+  std::int64_t steps = 0;
+  for (; index <= count; ++steps) {
     const JsonNode& node = At(index);
     const std::int64_t nodeLevel = static_cast<std::int64_t>(node.depth) - 1;
     if (nodeLevel <= 0) {  // a top-level member of the naming mode
-      if (parts.IsSingleEmpty() && index >= start) return index;
+      if (parts.IsSingleEmpty() && index >= start) {
+        found = index;
+        break;
+      }
       ++index;
       continue;
     }
@@ -138,11 +91,32 @@ std::int32_t JsonDocument::FindNode(std::string_view path, std::int32_t start,
         ++index;
         continue;
       }
-      if (index >= start) return index;
+      if (index >= start) {
+        found = index;
+        break;
+      }
+    } else if (part && IsPastWantedElement(index, *part)) {
+      index = SubtreeEnd(ParentOf(index));
+      continue;
     }
     index = SubtreeEnd(index);
   }
-  return 0;
+  scanSteps_ += steps;
+  return found;
+}
+
+// In an array labelled in order only the k-th element is called [k], and
+// nothing else: once the scan is past it, no later element can match.
+bool JsonDocument::IsPastWantedElement(std::int32_t index, std::string_view wanted) const {
+  const std::int32_t parent = ParentOf(index);
+  if (parent == 0 || childrenInOrder_[parent - 1] == 0 ||
+      static_cast<std::int64_t>(At(parent).depth) + 1 != At(index).depth) {
+    return false;
+  }
+  const std::optional<std::int32_t> wantedNumber = json_text::LabelNumber(wanted);
+  if (!wantedNumber || *wantedNumber >= childCount_[parent - 1]) return true;
+  const std::optional<std::int32_t> number = json_text::LabelNumber(At(index).name);
+  return number && *number > *wantedNumber;
 }
 
 Text JsonDocument::GetValue(std::string_view path, std::int32_t nodeIndex, std::int32_t* type,
@@ -356,11 +330,7 @@ Text JsonDocument::UnescapeText(std::string_view text) {
         char16_t unit = 0;
         std::size_t digits = 0;
         for (; digits < 4 && at + digits < text.size(); ++digits) {
-          const char c = text[at + digits];
-          int value = -1;
-          if (c >= '0' && c <= '9') value = c - '0';
-          if (c >= 'a' && c <= 'f') value = c - 'a' + 10;
-          if (c >= 'A' && c <= 'F') value = c - 'A' + 10;
+          const int value = HexValue(static_cast<unsigned char>(text[at + digits]));
           if (value < 0) break;
           unit = static_cast<char16_t>(unit * 16 + value);
         }

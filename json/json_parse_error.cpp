@@ -94,6 +94,9 @@ Text JsonParseErrorMessage(std::int32_t code, std::string_view detail) {
           "s可能是由于调用了%s取全部节点_交换变量()%s方法后没有再次调用还原交换的变量 %s调用方法："
           "取当前节点索引()",
           {kOpenQuote, kCloseQuote, kCrLf, kOpenQuote, kCloseQuote, kCrLf});
+    case kJsonErrorTooManyNodes:
+      return Fill("JSON节点数超过上限%s个，其后的内容不再解析%s调用方法:加入json字节集()",
+                  {detail, kCrLf});
     default:
       return {};
   }

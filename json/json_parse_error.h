@@ -22,8 +22,10 @@ enum JsonParseError : std::int32_t {
   kJsonErrorControlInText = 71,
   kJsonErrorCloserAtTopLevel = 81,
   kJsonErrorTableExchanged = 82,
+  kJsonErrorTooManyNodes = 91,  // the table would outgrow JsonDocument::kMaxNodes
 };
 
-// The message of an error. `detail` is the offending byte (51, 62) or the
-// offending value (61), of any length; other codes ignore it.
+// The message of an error. `detail` is the offending byte (51, 62), the
+// offending value (61), of any length, or the node limit (91); other codes
+// ignore it.
 Text JsonParseErrorMessage(std::int32_t code, std::string_view detail = {});

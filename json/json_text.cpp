@@ -1,7 +1,6 @@
 #include "json/json_text.h"
 
 #include <charconv>
-#include <limits>
 
 #include "net/text_encoding.h"
 
@@ -44,26 +43,16 @@ Text CountText(bool isArray, std::int32_t count) {
 }
 
 Text ElementLabel(std::int32_t number) {
-  char label[16] = {'['};
-  char* end = std::to_chars(label + 1, label + sizeof label - 1, number).ptr;
-  *end++ = ']';
-  return Text(label, end);
+  Text label;
+  AssignElementLabel(label, number);
+  return label;
 }
 
-std::int32_t LeadingInteger(std::string_view text) {
-  std::size_t at = 0;
-  while (at < text.size() && IsBlank(static_cast<unsigned char>(text[at]))) ++at;
-  bool negative = false;
-  if (at < text.size() && (text[at] == '-' || text[at] == '+')) negative = text[at++] == '-';
-  std::int64_t value = 0;
-  constexpr std::int64_t kLimit = std::numeric_limits<std::int32_t>::max();
-  for (; at < text.size() && IsDigit(text[at]); ++at) {
-    value = value * 10 + (text[at] - '0');
-    if (value > kLimit) value = kLimit + 1;  // saturate; -2^31 is still reachable
-  }
-  if (negative) value = -value;
-  if (value > kLimit) value = kLimit;
-  return static_cast<std::int32_t>(value);
+void AssignElementLabel(Text& label, std::int32_t number) {
+  char text[16] = {'['};
+  char* end = std::to_chars(text + 1, text + sizeof text - 1, number).ptr;
+  *end++ = ']';
+  label.assign(text, end);
 }
 
 std::optional<std::int32_t> LabelNumber(std::string_view name) {

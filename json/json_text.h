@@ -5,6 +5,7 @@
 #include <optional>
 #include <string_view>
 
+#include "net/number_text.h"
 #include "net/text_types.h"
 
 namespace json_text {
@@ -27,14 +28,12 @@ Text CountText(bool isArray, std::int32_t count);
 
 // "[k]".
 Text ElementLabel(std::int32_t number);
-
-// The leading decimal integer of the text (blanks and a sign allowed before
-// the digits), 0 when there is none; clamped to the 32-bit range.
-std::int32_t LeadingInteger(std::string_view text);
+// The same into `label`, whose buffer is kept.
+void AssignElementLabel(Text& label, std::int32_t number);
 
 // The count inside a container's count text ("{ 3 }" gives 3); 0 while empty.
 inline std::int32_t CountInCountText(std::string_view value) {
-  return value.size() >= 2 ? LeadingInteger(value.substr(2)) : 0;
+  return value.size() >= 2 ? LeadingInteger32(value.substr(2)) : 0;
 }
 
 // The number of an element label exactly as ElementLabel writes it ("[k]",

@@ -15,8 +15,14 @@ inline constexpr unsigned kCodePageUtf8 = 65001;
 WideText ToWide(std::string_view text, unsigned codePage = kCodePageGbk);
 
 // Converts UTF-16 to multi-byte text in `codePage`, stopping at the first
-// zero unit. Characters the code page lacks become its default character.
+// zero unit. Characters the code page lacks become its default character,
+// one per character: in any code page but UTF-8 a character outside the
+// Basic Multilingual Plane (a surrogate pair) is one "?", not two.
 Text FromWide(std::u16string_view wide, unsigned codePage = kCodePageGbk);
+
+// The text with each surrogate pair, and each unpaired surrogate, replaced
+// by one "?" (the converters would give one per code unit).
+WideText ReplaceSurrogates(std::u16string_view wide);
 
 #ifdef _WIN32
 #include <string>

@@ -76,8 +76,9 @@ Text FromWide(std::u16string_view wide, unsigned codePage) {
   if (wide.empty()) return {};
   IconvHandle cd = OpenConverter(IconvName(codePage), "UTF-16LE");
   if (!cd) return {};
+  const WideText units = codePage == kCodePageUtf8 ? WideText(wide) : ReplaceSurrogates(wide);
   const char substitute = '?';
-  return Convert<char>(*cd, reinterpret_cast<const char*>(wide.data()),
-                       wide.size() * sizeof(char16_t), sizeof(char16_t),
+  return Convert<char>(*cd, reinterpret_cast<const char*>(units.data()),
+                       units.size() * sizeof(char16_t), sizeof(char16_t),
                        [&](Text& out) { out.push_back(substitute); });
 }

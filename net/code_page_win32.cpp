@@ -16,7 +16,8 @@ Text FromWide(std::u16string_view wide, unsigned codePage) {
   const size_t zero = wide.find(u'\0');
   if (zero != std::u16string_view::npos) wide = wide.substr(0, zero);
   if (wide.empty()) return {};
-  const std::wstring units = AsWindowsWide(wide);
+  const std::wstring units =
+      AsWindowsWide(codePage == kCodePageUtf8 ? WideText(wide) : ReplaceSurrogates(wide));
   const int length = static_cast<int>(units.size());
   const int bytes =
       WideCharToMultiByte(codePage, 0, units.data(), length, nullptr, 0, nullptr, nullptr);

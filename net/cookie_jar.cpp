@@ -1,6 +1,7 @@
 #include "net/cookie_jar.h"
 
 #include "net/reg_exp.h"
+#include "net/text_search.h"
 
 namespace {
 
@@ -9,12 +10,6 @@ namespace {
 // back. The value runs to the first ";" (attributes follow it) and may hold
 // "=", as base64 values do.
 constexpr std::string_view kSetCookiePattern = "^Set-Cookie:[ \\t]*([^=;\\r\\n]*)=([^;\\r\\n]*)";
-
-std::string_view TrimBlanks(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
-}
 
 }  // namespace
 
@@ -30,11 +25,21 @@ bool CookieJar::StoreFromHeaders(std::string_view host, std::string_view headers
     const std::string_view trimmedValue = TrimBlanks(value);
     if (trimmedValue.empty() || trimmedValue == "deleted") {
       table_.Delete(host, trimmedName);
-    } else {
-      table_.Set(host, trimmedName, trimmedValue);
+    } else if (trimmedName.size() + trimmedValue.size() <= kMostCookieBytes) {
+      Store(host, trimmedName, trimmedValue);
     }
   }
   return true;
+}
+
+void CookieJar::Store(std::string_view host, std::string_view name, std::string_view value) {
+  if (!table_.Set(host, name, value)) return;
+  if (table_.EntryCount(host) > kMostCookiesPerHost) {
+    if (const std::optional<Text> oldest = table_.OldestKey(host)) table_.Delete(host, *oldest);
+  }
+  if (table_.EntryCount() > kMostCookies) {
+    if (const auto oldest = table_.OldestEntry()) table_.Delete(oldest->first, oldest->second);
+  }
 }
 
 Text CookieJar::GetCookies(std::string_view host) const {

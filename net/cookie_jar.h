@@ -2,10 +2,21 @@
 // The cookies servers have set, kept per host name in memory for the HTTP
 // session (which switches the platform's own cookie handling off). No
 // expiry, domain or path rules apply, and nothing is saved.
+//
+// The jar is bounded as a browser's is, so that no server can make it
+// grow, or the Cookie line sent back on every request, without end: a
+// cookie whose name and value are longer than kMostCookieBytes is ignored,
+// and a new cookie beyond kMostCookiesPerHost for its host, or beyond
+// kMostCookies in all, takes the place of the oldest one.
+#include <cstddef>
 #include <string_view>
 
 #include "net/cookie_table.h"
 #include "net/text_types.h"
+
+inline constexpr std::size_t kMostCookieBytes = 4096;
+inline constexpr std::size_t kMostCookiesPerHost = 50;
+inline constexpr std::size_t kMostCookies = 3000;
 
 class CookieJar {
  public:
@@ -27,5 +38,7 @@ class CookieJar {
   }
 
  private:
+  void Store(std::string_view host, std::string_view name, std::string_view value);
+
   CookieTable table_;
 };

@@ -10,10 +10,14 @@ enum class DownloadOutcome {
   kFailed,      // the file was not touched: no answer, a refused status,
                 // or the file could not be opened
   kAbandoned,   // the caller stopped waiting (the program is quitting)
+  kTooLarge,    // the body is larger than a download may be: a file begun
+                // for it has been removed
 };
 
 // Called on the downloading thread after every read with the announced
 // total (0 when unknown), the bytes done so far in the server's numbering
-// (a resumed download starts at the resume offset) and total − done.
+// (a resumed download starts at the resume offset) and total − done. It
+// must not wait for the thread that started the download, which may be
+// waiting for it to return (see TransferStop).
 using DownloadProgress =
     std::function<void(std::int64_t total, std::int64_t done, std::int64_t remaining)>;

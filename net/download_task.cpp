@@ -2,7 +2,6 @@
 
 #include <atomic>
 #include <memory>
-#include <stop_token>
 
 #include "net/file_access.h"
 #include "net/http_headers.h"
@@ -12,23 +11,30 @@
 
 namespace {
 
+constexpr std::uint32_t kStatusOk = 200;
 constexpr std::uint32_t kStatusPartialContent = 206;
-// How long the caller waits past the time limit before it also raises the
-// stop flag; the worker normally ends by the limit on its own.
+// How long the caller waits past the time limit before it gives the worker
+// up; the worker normally ends by the limit on its own.
 constexpr std::chrono::seconds kStopGrace{5};
 
-// Everything the worker needs, shared between it and the caller so that a
-// caller who stops waiting leaves the worker nothing dangling.
+// Everything the worker uses, owned by the job, which the worker and the
+// caller share: a caller who stops waiting leaves the worker nothing that
+// goes away under it. The worker has its own session and a copy of the
+// caller's cookies; the caller takes both back when the download ends in
+// time.
 struct DownloadJob {
-  HttpSession& session;
+  explicit DownloadJob(const CookieJar& callerCookies) : cookies(callerCookies) {}
+
+  CookieJar cookies;
+  HttpSession session{cookies};
   Text address;
   Text folder;
   Text fileName;
-  std::int32_t bufferMegabytes;
+  std::int32_t bufferMegabytes = 16;
   DownloadProgress progress;
   Text body;
-  TransferLimit::Clock::time_point deadline;
-  std::stop_source stop;
+  std::shared_ptr<TransferStop> stop = std::make_shared<TransferStop>();
+  TransferLimit limit;
   std::atomic<DownloadOutcome> outcome{DownloadOutcome::kFailed};
 };
 
@@ -36,9 +42,8 @@ DWORD WINAPI DownloadWorker(void* argument) {
   const std::unique_ptr<std::shared_ptr<DownloadJob>> handoff(
       static_cast<std::shared_ptr<DownloadJob>*>(argument));
   DownloadJob& job = **handoff;
-  job.outcome =
-      RunDownload(job.session, job.address, job.folder, job.fileName, job.bufferMegabytes,
-                  job.progress, job.body, TransferLimit(job.deadline, job.stop.get_token()));
+  job.outcome = RunDownload(job.session, job.address, job.folder, job.fileName, job.bufferMegabytes,
+                            job.progress, job.body, job.limit);
   return 0;
 }
 
@@ -63,8 +68,7 @@ bool SendRequest(HttpSession& session, std::string_view address, std::string_vie
   if (!session.SetOption(WINHTTP_OPTION_DISABLE_FEATURE, WINHTTP_DISABLE_COOKIES)) return false;
   if (!session.AddDefaultHeaders()) return false;
   session.SetHeader("Range", range);
-  if (limit.HasDeadline()) session.SetRequestTimeouts(limit.OperationTimeoutMs(kSessionTimeoutMs));
-  return session.Send(body);
+  return session.Send(body, false, limit);
 }
 
 // True when the answer continues the file exactly where it ends.
@@ -87,10 +91,11 @@ DownloadOutcome RunDownload(HttpSession& session, std::string_view address, std:
   const std::int64_t existing = FileSize(folderPath + Text(fileName));
   const Text range = existing > 0 ? "bytes=" + std::to_string(existing) + "-" : Text();
   if (!SendRequest(session, address, verb, range, body, limit)) return DownloadOutcome::kFailed;
-  // A server that ignores the range, answers another range or has nothing
-  // beyond the file's end: fetch the whole body again. If that request
-  // fails, the file stays as it was.
-  if (existing > 0 && !ContinuesFile(session, existing) &&
+  // A server that answers another range or has nothing beyond the file's
+  // end: fetch the whole body again. (One that ignores the range sends the
+  // whole body at once, with a 200, and that rewrites the file.) If the
+  // second request fails, the file stays as it was.
+  if (existing > 0 && session.GetStatusCode() != kStatusOk && !ContinuesFile(session, existing) &&
       !SendRequest(session, address, verb, {}, body, limit)) {
     return DownloadOutcome::kFailed;
   }
@@ -100,11 +105,16 @@ DownloadOutcome RunDownload(HttpSession& session, std::string_view address, std:
 DownloadOutcome DownloadTask(HttpSession& session, std::string_view address,
                              std::string_view folder, std::string_view fileName,
                              std::int32_t bufferMegabytes, const DownloadProgress& progress,
-                             std::string_view body, std::chrono::milliseconds timeLimit) {
-  const auto start = TransferLimit::Clock::now();
-  auto job =
-      std::make_shared<DownloadJob>(session, Text(address), Text(folder), Text(fileName),
-                                    bufferMegabytes, progress, Text(body), start + timeLimit);
+                             std::string_view body, std::chrono::milliseconds timeLimit,
+                             std::int64_t sizeLimit) {
+  auto job = std::make_shared<DownloadJob>(session.Cookies());
+  job->address = address;
+  job->folder = folder;
+  job->fileName = fileName;
+  job->bufferMegabytes = bufferMegabytes;
+  job->progress = progress;
+  job->body = body;
+  job->limit = TransferLimit::For(timeLimit, sizeLimit, job->stop);
   auto* handoff = new std::shared_ptr<DownloadJob>(job);
   const KernelHandle thread(CreateThread(nullptr, 0, DownloadWorker, handoff, 0, nullptr));
   if (!thread) {
@@ -112,25 +122,18 @@ DownloadOutcome DownloadTask(HttpSession& session, std::string_view address,
     return DownloadOutcome::kFailed;
   }
 
-  std::optional<std::chrono::milliseconds> waitLimit = timeLimit + kStopGrace;
-  for (;;) {
-    switch (WaitPumpingMessages(thread.get(), waitLimit)) {
-      case PumpWaitEnd::kSignalled:
-        return job->outcome;
-      case PumpWaitEnd::kQuit:
-        job->stop.request_stop();
-        return DownloadOutcome::kAbandoned;
-      case PumpWaitEnd::kTimedOut:
-        // The worker is between checks or in a call that ignored its
-        // timeout; it stops at its next step, and the session is not free
-        // before then.
-        job->stop.request_stop();
-        waitLimit.reset();
-        break;
-      case PumpWaitEnd::kFailed:
-        job->stop.request_stop();
-        WaitForSingleObject(thread.get(), INFINITE);
-        return job->outcome;
-    }
+  const PumpWaitEnd end = WaitPumpingMessages(thread.get(), timeLimit + kStopGrace);
+  if (end == PumpWaitEnd::kSignalled) {
+    session.TakeExchange(job->session);
+    session.Cookies() = job->cookies;
+    return job->outcome;
   }
+  // Given up: once stopped, the worker touches neither the file nor the
+  // progress callback again, and closing its handles ends the exchange it
+  // is blocked in (or it ends by its own deadline). It finishes alone,
+  // with the job it shares.
+  job->stop->Stop();
+  job->session.Cancel();
+  if (end == PumpWaitEnd::kQuit) return DownloadOutcome::kAbandoned;
+  return job->stop->AnyStepRun() ? DownloadOutcome::kIncomplete : DownloadOutcome::kFailed;
 }

@@ -3,14 +3,16 @@
 // with paths given as GBK text. The Windows build passes them to the wide
 // file functions (so a temporary folder under a Chinese user name works on
 // any system code page); the native build uses the C library.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
 
 #include "net/text_types.h"
 
-// The whole content of a file; nothing when it cannot be opened or read.
-std::optional<Bytes> ReadWholeFile(std::string_view path);
+// The whole content of a file; nothing when it cannot be opened or read, or
+// when it holds more than `maxBytes`.
+std::optional<Bytes> ReadWholeFile(std::string_view path, std::size_t maxBytes = SIZE_MAX);
 
 // Deletes a file; deleting a missing file is harmless (false).
 bool RemoveFile(std::string_view path);

@@ -15,13 +15,14 @@ struct FileCloser {
 
 }  // namespace
 
-std::optional<Bytes> ReadWholeFile(std::string_view path) {
+std::optional<Bytes> ReadWholeFile(std::string_view path, std::size_t maxBytes) {
   const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(Text(path).c_str(), "rb"));
   if (!file) return std::nullopt;
   Bytes content;
   std::uint8_t buffer[65536];
   std::size_t got = 0;
   while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
+    if (got > maxBytes - content.size()) return std::nullopt;
     content.insert(content.end(), buffer, buffer + got);
   }
   if (std::ferror(file.get())) return std::nullopt;

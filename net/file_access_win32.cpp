@@ -15,14 +15,16 @@ std::wstring WidePath(std::string_view path) {
 
 }  // namespace
 
-std::optional<Bytes> ReadWholeFile(std::string_view path) {
+std::optional<Bytes> ReadWholeFile(std::string_view path, std::size_t maxBytes) {
   const KernelHandle file(CreateFileW(WidePath(path).c_str(), GENERIC_READ,
                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (file.get() == INVALID_HANDLE_VALUE) return std::nullopt;
   LARGE_INTEGER size{};
+  // The size is checked before anything is allocated for it.
   if (!GetFileSizeEx(file.get(), &size) || size.QuadPart < 0 ||
-      static_cast<std::uint64_t>(size.QuadPart) > static_cast<std::uint64_t>(SIZE_MAX / 2)) {
+      static_cast<std::uint64_t>(size.QuadPart) > static_cast<std::uint64_t>(SIZE_MAX / 2) ||
+      static_cast<std::uint64_t>(size.QuadPart) > maxBytes) {
     return std::nullopt;
   }
   Bytes content(static_cast<std::size_t>(size.QuadPart));

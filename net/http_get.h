@@ -21,5 +21,7 @@ struct HttpGetLimits {
 // GETs an http or https address (GBK text). Returns the body bytes of a 2xx
 // answer that arrived whole within the limits; empty bytes on any failure:
 // another scheme, no connection, another status, a body shorter or longer
-// than announced, too large, or too slow. Redirects are followed.
+// than announced, too large, or too slow. Redirects are followed, all hops
+// within the time limit. Returns by the time limit whatever the server
+// does.
 Bytes HttpGet(std::string_view address, const HttpGetLimits& limits = {});

@@ -1,7 +1,6 @@
 #include "net/http_session.h"
 
 #include <algorithm>
-#include <mutex>
 
 #include "net/code_page.h"
 #include "net/http_headers.h"
@@ -12,13 +11,28 @@
 namespace {
 
 // The process-wide WinHTTP session. It is deliberately never closed at
-// exit: the process's end releases it, after every user is gone.
-std::mutex sharedSessionMutex;
+// exit: the process's end releases it, after every user is gone. Its lock
+// and handle have nothing to destroy, so that a download worker left
+// running at exit may still reach them while static objects go away.
+SRWLOCK sharedSessionLock = SRWLOCK_INIT;
 HINTERNET sharedSession = nullptr;
 
+class SharedSessionLock {
+ public:
+  SharedSessionLock() { AcquireSRWLockExclusive(&sharedSessionLock); }
+  ~SharedSessionLock() { ReleaseSRWLockExclusive(&sharedSessionLock); }
+  SharedSessionLock(const SharedSessionLock&) = delete;
+  SharedSessionLock& operator=(const SharedSessionLock&) = delete;
+};
+
 HINTERNET SharedSession() {
-  const std::lock_guard lock(sharedSessionMutex);
+  const SharedSessionLock lock;
   return sharedSession;
+}
+
+// Basic credentials are "user:password": a user name cannot hold a colon.
+bool CanBeBasicUser(std::string_view user) {
+  return user.find(':') == std::string_view::npos;
 }
 
 std::wstring UpperVerb(std::string_view verb) {
@@ -55,7 +69,7 @@ HttpSession::~HttpSession() {
 
 void HttpSession::Init(bool closeShared) {
   Close(closeShared);
-  const std::lock_guard lock(sharedSessionMutex);
+  const SharedSessionLock lock;
   if (sharedSession != nullptr) return;
   // The agent goes into the request headers instead, hence none here.
   sharedSession = WinHttpOpen(nullptr, WINHTTP_ACCESS_TYPE_NO_PROXY, WINHTTP_NO_PROXY_NAME,
@@ -64,11 +78,11 @@ void HttpSession::Init(bool closeShared) {
 }
 
 void HttpSession::Close(bool closeShared) {
-  request_.reset();
-  connection_.reset();
-  ownSession_.reset();
+  ReplaceHandle(request_, nullptr);
+  ReplaceHandle(connection_, nullptr);
+  ReplaceHandle(ownSession_, nullptr);
   if (closeShared) {
-    const std::lock_guard lock(sharedSessionMutex);
+    const SharedSessionLock lock;
     if (sharedSession != nullptr && WinHttpCloseHandle(sharedSession)) sharedSession = nullptr;
   }
   host_.clear();
@@ -83,15 +97,7 @@ bool HttpSession::Open(std::string_view address, std::string_view verb,
   host_.clear();
   secure_ = false;
   const std::optional<WinHttpAddress> cracked = CrackAddress(address);
-  if (!cracked) return false;
-  host_ = FromWindowsWide(cracked->host, kCodePageGbk);
-  secure_ = cracked->secure;
-  connection_.reset(WinHttpConnect(SharedSession(), cracked->host.c_str(), cracked->port, 0));
-  if (!connection_) return false;
-  request_.reset(WinHttpOpenRequest(
-      connection_.get(), UpperVerb(verb).c_str(), cracked->objectPath.c_str(), nullptr,
-      WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES, secure_ ? WINHTTP_FLAG_SECURE : 0));
-  if (!request_) return false;
+  if (!cracked || !OpenRequest(*cracked, verb, SharedSession())) return false;
   ApplyRequestSettings(timeoutMs, user, password, disableRedirects);
   return true;
 }
@@ -103,30 +109,44 @@ bool HttpSession::OpenViaProxy(std::string_view address, std::string_view verb,
                                std::optional<std::string_view> user,
                                std::optional<std::string_view> password, bool disableRedirects) {
   CloseRequest();
-  ownSession_.reset();
+  ReplaceHandle(ownSession_, nullptr);
   host_.clear();
   secure_ = false;
   const std::optional<WinHttpAddress> cracked = CrackAddress(address);
   if (!cracked) return false;
-  host_ = FromWindowsWide(cracked->host, kCodePageGbk);
-  secure_ = cracked->secure;
   // A plain "host:port" serves every scheme; Wine does not understand the
   // per-scheme form "http=host:port".
   const std::wstring proxyName =
       proxy.empty() ? std::wstring() : ToWindowsWide(Text(proxy), kCodePageAnsi);
-  ownSession_.reset(WinHttpOpen(nullptr, WINHTTP_ACCESS_TYPE_NAMED_PROXY, proxyName.c_str(),
-                                WINHTTP_NO_PROXY_BYPASS, 0));
+  ReplaceHandle(ownSession_, WinHttpOpen(nullptr, WINHTTP_ACCESS_TYPE_NAMED_PROXY,
+                                         proxyName.c_str(), WINHTTP_NO_PROXY_BYPASS, 0));
   SetWinHttpTimeouts(ownSession_.get(), kSessionTimeoutMs);
-  connection_.reset(WinHttpConnect(ownSession_.get(), cracked->host.c_str(), cracked->port, 0));
-  if (!connection_) return false;
-  request_.reset(WinHttpOpenRequest(
-      connection_.get(), UpperVerb(verb).c_str(), cracked->objectPath.c_str(), nullptr,
-      WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES, secure_ ? WINHTTP_FLAG_SECURE : 0));
-  if (!request_) return false;
-  if (SetProxyCredentials(proxyUser, proxyPassword)) {
-    ApplyRequestSettings(timeoutMs, user, password, disableRedirects);
+  if (!OpenRequest(*cracked, verb, ownSession_.get())) return false;
+  // A request without the proxy's credentials is not the one asked for.
+  if (!SetProxyCredentials(proxyUser, proxyPassword)) {
+    CloseRequest();
+    ReplaceHandle(ownSession_, nullptr);
+    return false;
   }
+  ApplyRequestSettings(timeoutMs, user, password, disableRedirects);
   return true;
+}
+
+bool HttpSession::OpenRequest(const WinHttpAddress& address, std::string_view verb,
+                              HINTERNET session) {
+  {
+    const std::lock_guard lock(handlesMutex_);
+    if (cancelled_) return false;
+  }
+  host_ = FromWindowsWide(address.host, kCodePageGbk);
+  secure_ = address.secure;
+  ReplaceHandle(connection_, WinHttpConnect(session, address.host.c_str(), address.port, 0));
+  if (!connection_) return false;
+  ReplaceHandle(request_, WinHttpOpenRequest(connection_.get(), UpperVerb(verb).c_str(),
+                                             address.objectPath.c_str(), nullptr,
+                                             WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES,
+                                             secure_ ? WINHTTP_FLAG_SECURE : 0));
+  return request_ != nullptr;
 }
 
 void HttpSession::ApplyRequestSettings(std::optional<std::uint32_t> timeoutMs,
@@ -138,9 +158,50 @@ void HttpSession::ApplyRequestSettings(std::optional<std::uint32_t> timeoutMs,
   if (disableRedirects) SetOption(WINHTTP_OPTION_DISABLE_FEATURE, WINHTTP_DISABLE_REDIRECTS);
 }
 
+void HttpSession::ReplaceHandle(WinHttpHandle& holder, HINTERNET handle) {
+  const std::lock_guard lock(handlesMutex_);
+  if (!cancelled_) {
+    holder.reset(handle);
+    return;
+  }
+  static_cast<void>(holder.release());  // Cancel closed it
+  if (handle != nullptr) WinHttpCloseHandle(handle);
+}
+
+void HttpSession::Cancel() {
+  const std::lock_guard lock(handlesMutex_);
+  if (cancelled_) return;
+  cancelled_ = true;
+  for (const WinHttpHandle* holder : {&request_, &connection_, &ownSession_}) {
+    if (*holder) WinHttpCloseHandle(holder->get());
+  }
+}
+
+void HttpSession::TakeExchange(HttpSession& other) {
+  // Each side's handles change under its own lock.
+  HINTERNET request;
+  HINTERNET connection;
+  HINTERNET ownSession;
+  {
+    const std::lock_guard lock(other.handlesMutex_);
+    if (other.cancelled_) return;
+    request = other.request_.release();
+    connection = other.connection_.release();
+    ownSession = other.ownSession_.release();
+  }
+  ReplaceHandle(request_, request);
+  ReplaceHandle(connection_, connection);
+  ReplaceHandle(ownSession_, ownSession);
+  host_ = std::move(other.host_);
+  secure_ = other.secure_;
+  responseHeaders_ = std::move(other.responseHeaders_);
+  statusCode_ = other.statusCode_;
+  other.Close();
+}
+
 void HttpSession::CloseRequest() {
-  request_.reset();
-  connection_.reset();
+  ReplaceHandle(request_, nullptr);
+  ReplaceHandle(connection_, nullptr);
 }
 
 bool HttpSession::IsClosed() const {
@@ -161,6 +222,7 @@ bool HttpSession::SetOption(std::uint32_t option, std::uint32_t value) {
 }
 
 bool HttpSession::SetCredentials(std::string_view user, std::string_view password) {
+  if (!CanBeBasicUser(user)) return false;
   const std::wstring wideUser = ToWindowsWide(user, kCodePageAnsi);
   const std::wstring widePassword = ToWindowsWide(password, kCodePageAnsi);
   return request_ && WinHttpSetCredentials(request_.get(), WINHTTP_AUTH_TARGET_SERVER,
@@ -169,6 +231,7 @@ bool HttpSession::SetCredentials(std::string_view user, std::string_view passwor
 }
 
 bool HttpSession::SetProxyCredentials(std::string_view user, std::string_view password) {
+  if (!CanBeBasicUser(user)) return false;
   const std::wstring wideUser = ToWindowsWide(user, kCodePageAnsi);
   const std::wstring widePassword = ToWindowsWide(password, kCodePageAnsi);
   return request_ &&
@@ -214,10 +277,11 @@ Text HttpSession::GetRedirectLocation() const {
   return HeaderValue(responseHeaders_, "Location").value_or(Text());
 }
 
-bool HttpSession::Send(std::string_view body, bool pushToSystem) {
+bool HttpSession::Send(std::string_view body, bool pushToSystem, const TransferLimit& limit) {
   responseHeaders_.clear();
   statusCode_ = 0;
-  if (!request_) return false;
+  if (!request_ || limit.Reached()) return false;
+  if (limit.HasDeadline()) SetRequestTimeouts(limit.OperationTimeoutMs(kSessionTimeoutMs));
   const auto length = static_cast<DWORD>(body.size());
   if (length > 0) SetHeader("Content-Length", std::to_string(length));
   void* data = length > 0 ? const_cast<char*>(body.data()) : WINHTTP_NO_REQUEST_DATA;
@@ -228,15 +292,21 @@ bool HttpSession::Send(std::string_view body, bool pushToSystem) {
   // synchronous mode the callback runs on this thread, inside these calls.
   WinHttpSetStatusCallback(request_.get(), &HttpSession::OnStatus, WINHTTP_CALLBACK_FLAG_REDIRECT,
                            0);
-  if (!WinHttpSendRequest(request_.get(), WINHTTP_NO_ADDITIONAL_HEADERS, 0, data, length, length,
-                          reinterpret_cast<DWORD_PTR>(this)) ||
-      !WinHttpReceiveResponse(request_.get(), nullptr)) {
-    return false;
-  }
+  sendLimit_ = &limit;
+  const bool answered = WinHttpSendRequest(request_.get(), WINHTTP_NO_ADDITIONAL_HEADERS, 0, data,
+                                           length, length, reinterpret_cast<DWORD_PTR>(this)) &&
+                        WinHttpReceiveResponse(request_.get(), nullptr);
+  sendLimit_ = nullptr;
+  if (!answered) return false;
   const std::optional<Text> headers = QueryRawHeaders(request_.get());
   if (!headers) return false;
   responseHeaders_ = *headers;
   statusCode_ = QueryStatusCode(request_.get());
+  // The platform knows best where its redirects really led.
+  if (const std::optional<WinHttpAddress> answered = QueryRequestAddress(request_.get())) {
+    answerHost_ = FromWindowsWide(answered->host, kCodePageGbk);
+    answerSecure_ = answered->secure;
+  }
 
   cookies_.StoreFromHeaders(answerHost_, responseHeaders_);
   if (pushToSystem) cookies_.PushToSystem(answerHost_, answerSecure_);
@@ -250,27 +320,47 @@ void CALLBACK HttpSession::OnStatus(HINTERNET, DWORD_PTR context, DWORD status, 
 }
 
 void HttpSession::OnRedirect(const wchar_t* newAddress) {
+  // Every hop is given the time left, not its own full timeouts.
+  if (sendLimit_ != nullptr && sendLimit_->HasDeadline()) {
+    SetWinHttpTimeouts(request_.get(), sendLimit_->OperationTimeoutMs(kSessionTimeoutMs));
+  }
   // The new address may come as the Location was written, relative: a path
-  // stays on this host, "//host/path" keeps only the scheme.
+  // stays on this host. "//host/path" names a host without a scheme, and
+  // platforms differ on it: some go to that host, Wine stays on this one and
+  // takes it all as a path.
   std::wstring address(newAddress);
-  if (address.starts_with(L"//")) address.insert(0, answerSecure_ ? L"https:" : L"http:");
+  const bool schemeRelative = address.starts_with(L"//");
+  if (schemeRelative) address.insert(0, answerSecure_ ? L"https:" : L"http:");
   const std::optional<WinHttpAddress> target = CrackAddress(std::wstring_view(address));
   if (!target) return;
   const Text targetHost = FromWindowsWide(target->host, kCodePageGbk);
   if (targetHost == answerHost_) return;
-  // Cookies are only ever sent to the host that set them.
-  answerHost_ = targetHost;
-  answerSecure_ = target->secure;
+  // Cookies are only ever sent to the host that set them; while the host is
+  // in doubt, none are sent.
   RemoveHeader("Cookie");
-  SetHeader("Cookie", cookies_.GetCookies(answerHost_));
+  answerHost_ = schemeRelative ? Text() : targetHost;
+  answerSecure_ = target->secure;
+  if (!schemeRelative) SetHeader("Cookie", cookies_.GetCookies(answerHost_));
 }
 
 Text HttpSession::ReadResponseText() {
+  return ReadResponseText(TransferLimit::For(kResponseTextTimeLimit, kMostAnswerBytes));
+}
+
+Text HttpSession::ReadResponseText(const TransferLimit& limit) {
   const std::optional<Text> announced = HeaderValue(responseHeaders_, "Content-Length");
   const std::int64_t total = announced ? LeadingInteger(*announced) : 0;
+  if (!limit.Allows(total)) return {};
   Bytes body;
   Bytes piece;
-  while (!IsClosed() && ReadAvailable(request_.get(), piece) == ReadStep::kData) {
+  while (!IsClosed()) {
+    if (limit.Reached()) return {};
+    if (limit.HasDeadline()) {
+      SetOption(WINHTTP_OPTION_RECEIVE_TIMEOUT, limit.OperationTimeoutMs(kSessionTimeoutMs));
+    }
+    const ReadStep step = ReadAvailable(request_.get(), piece);
+    if (step != ReadStep::kData) break;
+    if (!limit.Allows(static_cast<std::int64_t>(body.size() + piece.size()))) return {};
     body.insert(body.end(), piece.begin(), piece.end());
   }
   if (total != 0 && static_cast<std::uint64_t>(total) != body.size()) return {};

@@ -6,12 +6,14 @@
 //
 // All instances share one process-wide WinHTTP session, opened by the first
 // Init and kept until the process ends. An instance is used by one thread
-// at a time.
+// at a time; only Cancel may come from another.
 //
 // Order of one exchange: Open → SetOption / AddDefaultHeaders / SetHeader /
 // AddHeaders → Send → GetResponseHeaders, then ReadResponseText or
 // DownloadToFile → CloseRequest (or the next Open, which closes first).
+#include <chrono>
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <string_view>
 
@@ -20,6 +22,8 @@
 #include "net/text_types.h"
 #include "net/transfer_limit.h"
 #include "net/windows_handles.h"
+
+struct WinHttpAddress;
 
 // The request header block every download sends (CR LF between lines).
 inline constexpr std::string_view kDefaultRequestHeaders =
@@ -32,6 +36,9 @@ inline constexpr std::string_view kDefaultRequestHeaders =
 
 // Timeout of each resolve, connect, send and receive of the shared session.
 inline constexpr std::uint32_t kSessionTimeoutMs = 60000;
+
+// How long ReadResponseText may take when its caller gives no limit.
+inline constexpr std::chrono::seconds kResponseTextTimeLimit{60};
 
 class HttpSession {
  public:
@@ -60,7 +67,8 @@ class HttpSession {
             std::optional<std::string_view> password = std::nullopt, bool disableRedirects = false);
 
   // Like Open, through the named proxy ("host:port") with a session of its
-  // own.
+  // own. False, with nothing left open, when the proxy credentials cannot
+  // be set.
   bool OpenViaProxy(std::string_view address, std::string_view verb, std::string_view proxy,
                     std::string_view proxyUser, std::string_view proxyPassword,
                     std::optional<std::uint32_t> timeoutMs = std::nullopt,
@@ -72,10 +80,23 @@ class HttpSession {
   void CloseRequest();
   bool IsClosed() const;
 
+  // Ends the exchange in progress from any thread: closes the request,
+  // connection and proxy session, which ends a call blocked on them on
+  // Windows. The instance opens nothing afterwards.
+  void Cancel();
+
+  // Takes over the other instance's exchange: its request, connection and
+  // proxy session, host and answer. The other is left idle. Both must be
+  // idle in their own threads meanwhile.
+  void TakeExchange(HttpSession& other);
+
+  CookieJar& Cookies() { return cookies_; }
+
   bool SetSessionTimeouts(std::uint32_t ms);
   bool SetRequestTimeouts(std::uint32_t ms);
   bool SetOption(std::uint32_t option, std::uint32_t value);
   // Basic credentials; names and passwords are in the machine's code page.
+  // False for a user name holding ":", which Basic credentials cannot carry.
   bool SetCredentials(std::string_view user, std::string_view password);
   bool SetProxyCredentials(std::string_view user, std::string_view password);
 
@@ -98,19 +119,27 @@ class HttpSession {
   // the answer's headers; true when headers arrived, whatever the status.
   // The cookies of the answer are kept for the host that sent it, which a
   // redirect may have changed; a redirect to another host takes that host's
-  // cookies along instead of this one's.
-  bool Send(std::string_view body = {}, bool pushToSystem = false);
+  // cookies along instead of this one's. With a deadline in `limit`, no
+  // step of the exchange, and no hop of a redirect, is given longer than
+  // the time left.
+  bool Send(std::string_view body = {}, bool pushToSystem = false, const TransferLimit& limit = {});
 
   // The whole body as GBK text, converted from UTF-8 when the headers or
   // the document's first 1024 bytes name that charset. Empty when the body
-  // is shorter or longer than "Content-Length" announced.
+  // is shorter or longer than "Content-Length" announced, larger than the
+  // limit allows, or not all there by its deadline (by default
+  // kResponseTextTimeLimit from the call, and kMostAnswerBytes).
   Text ReadResponseText();
+  Text ReadResponseText(const TransferLimit& limit);
 
   // Streams the body into folder + fileName, appending when the answer is a
   // 206 whose range starts at the file's current size, rewriting it for a
   // 200. Any other status leaves the file untouched. The folder is created
   // (one level) when missing. Reads are written in batches of
-  // ReadsPerWrite(bufferMegabytes). Stops early when `limit` is reached.
+  // ReadsPerWrite(bufferMegabytes). Stops early when `limit` is reached; a
+  // body larger than it allows is kTooLarge (refused before anything is
+  // written when its length is announced). Writes and progress calls are
+  // the limit's guarded steps.
   DownloadOutcome DownloadToFile(std::string_view folder, std::string_view fileName,
                                  std::int32_t bufferMegabytes = 16,
                                  const DownloadProgress& progress = {},
@@ -125,11 +154,18 @@ class HttpSession {
   void ApplyRequestSettings(std::optional<std::uint32_t> timeoutMs,
                             std::optional<std::string_view> user,
                             std::optional<std::string_view> password, bool disableRedirects);
+  // Every change of the three handles goes through here, under
+  // handlesMutex_, so that Cancel sees them whole. After Cancel the handles
+  // it closed are let go unclosed, and any new one is closed at once.
+  void ReplaceHandle(WinHttpHandle& holder, HINTERNET handle);
+  bool OpenRequest(const WinHttpAddress& address, std::string_view verb, HINTERNET session);
   static void CALLBACK OnStatus(HINTERNET request, DWORD_PTR context, DWORD status,
                                 void* information, DWORD informationLength);
   void OnRedirect(const wchar_t* newAddress);
 
   CookieJar& cookies_;
+  std::mutex handlesMutex_;
+  bool cancelled_ = false;  // under handlesMutex_
   WinHttpHandle ownSession_;
   WinHttpHandle connection_;
   WinHttpHandle request_;
@@ -140,6 +176,8 @@ class HttpSession {
   // led.
   Text answerHost_;
   bool answerSecure_ = false;
+  // The limit of the Send in progress, for the redirects it follows.
+  const TransferLimit* sendLimit_ = nullptr;
   std::uint32_t statusCode_ = 0;
 };
 

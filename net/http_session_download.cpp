@@ -57,17 +57,22 @@ DownloadOutcome HttpSession::DownloadToFile(std::string_view folder, std::string
   } else {
     return DownloadOutcome::kFailed;
   }
+  if (!limit.Allows(total)) return DownloadOutcome::kTooLarge;
 
-  if (!IsDirectory(folder) && !CreateFolder(folder)) return DownloadOutcome::kFailed;
+  // Creating (or truncating) the file is the first step that touches it.
+  KernelHandle file;
+  limit.Guarded([&] {
+    if (!IsDirectory(folder) && !CreateFolder(folder)) return;
+    file.reset(CreateFileW(ToWindowsWide(path, kCodePageGbk).c_str(), GENERIC_WRITE,
+                           FILE_SHARE_READ, nullptr, append ? OPEN_ALWAYS : CREATE_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (file.get() != INVALID_HANDLE_VALUE) SetFilePointer(file.get(), 0, nullptr, FILE_END);
+  });
+  if (!file || file.get() == INVALID_HANDLE_VALUE) return DownloadOutcome::kFailed;
   const std::int32_t batchSize = ReadsPerWrite(bufferMegabytes);
 
-  const KernelHandle file(
-      CreateFileW(ToWindowsWide(path, kCodePageGbk).c_str(), GENERIC_WRITE, FILE_SHARE_READ,
-                  nullptr, append ? OPEN_ALWAYS : CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (file.get() == INVALID_HANDLE_VALUE) return DownloadOutcome::kFailed;
-  SetFilePointer(file.get(), 0, nullptr, FILE_END);
-
   bool cutShort = false;
+  bool tooLarge = false;
   bool ended = false;
   std::vector<Bytes> pieces;
   pieces.reserve(static_cast<std::size_t>(std::min(batchSize, 2048)));
@@ -91,11 +96,25 @@ DownloadOutcome HttpSession::DownloadToFile(std::string_view folder, std::string
         break;
       }
       position += static_cast<std::int64_t>(piece.size());
-      if (progress) progress(total, position, total - position);
+      if (!limit.Allows(position)) {
+        tooLarge = true;
+        ended = true;
+        break;
+      }
+      if (progress) limit.Guarded([&] { progress(total, position, total - position); });
       pieces.push_back(std::move(piece));
     }
-    if (!WritePieces(file.get(), pieces)) return DownloadOutcome::kIncomplete;
+    bool written = false;
+    limit.Guarded([&] { written = WritePieces(file.get(), pieces); });
+    if (!written)
+      return limit.Stopped() ? DownloadOutcome::kAbandoned : DownloadOutcome::kIncomplete;
     if (IsClosed()) break;
+  }
+  if (tooLarge) {
+    // Nothing of a body too large to be an answer is kept, nor resumed later.
+    file.reset();
+    limit.Guarded([&] { RemoveFile(path); });
+    return DownloadOutcome::kTooLarge;
   }
   if (cutShort || (total > 0 && position != total)) return DownloadOutcome::kIncomplete;
   return DownloadOutcome::kComplete;

@@ -28,6 +28,10 @@ PumpWaitEnd WaitPumpingMessages(HANDLE handle, std::optional<std::chrono::millis
       }
       TranslateMessage(&message);
       DispatchMessageW(&message);
+      // Messages that keep coming (a timer storm, a window that posts to
+      // itself) must not hold the wait past its end.
+      if (WaitForSingleObject(handle, 0) == WAIT_OBJECT_0) return PumpWaitEnd::kSignalled;
+      if (limit && Clock::now() >= deadline) return PumpWaitEnd::kTimedOut;
     }
   }
 }

@@ -1,10 +1,12 @@
 #include "net/number_text.h"
 
+#include <algorithm>
 #include <limits>
 
+#include "net/text_search.h"
+
 std::int64_t LeadingInteger(std::string_view text) {
-  auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
-  while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
+  text = TrimBlanks(text);
   bool negative = false;
   if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
     negative = text.front() == '-';
@@ -18,4 +20,10 @@ std::int64_t LeadingInteger(std::string_view text) {
     value = value > (kMax - digit) / 10 ? kMax : value * 10 + digit;
   }
   return negative ? -value : value;
+}
+
+std::int32_t LeadingInteger32(std::string_view text) {
+  constexpr std::int64_t kMin = std::numeric_limits<std::int32_t>::min();
+  constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
+  return static_cast<std::int32_t>(std::clamp(LeadingInteger(text), kMin, kMax));
 }

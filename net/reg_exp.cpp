@@ -44,9 +44,10 @@ std::int32_t RegExp::SubMatchCount() const {
 std::vector<std::vector<std::int64_t>> RegExp::FindAll(std::u16string_view subject) const {
   std::vector<std::vector<std::int64_t>> found;
   if (!program_) return found;
+  RegExpProgram::Searcher searcher(*program_, subject);
   std::size_t from = 0;
   std::vector<std::int64_t> captures;
-  while (from <= subject.size() && program_->Search(subject, from, captures)) {
+  while (from <= subject.size() && searcher.Search(from, captures)) {
     const auto end = static_cast<std::size_t>(captures[1]);
     // After an empty match the next attempt starts one unit further on.
     from = end > static_cast<std::size_t>(captures[0]) ? end : end + 1;

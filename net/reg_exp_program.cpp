@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "net/number_text.h"
+
 namespace {
 
 using Op = RegExpProgram::Op;
@@ -33,13 +35,6 @@ bool IsLineBreak(char16_t unit) {
 bool IsWordUnit(char16_t unit) {
   return (unit >= u'a' && unit <= u'z') || (unit >= u'A' && unit <= u'Z') ||
          (unit >= u'0' && unit <= u'9') || unit == u'_';
-}
-
-int HexValue(char16_t unit) {
-  if (unit >= u'0' && unit <= u'9') return unit - u'0';
-  if (unit >= u'a' && unit <= u'f') return unit - u'a' + 10;
-  if (unit >= u'A' && unit <= u'F') return unit - u'A' + 10;
-  return -1;
 }
 
 // The ranges of \d, \w and \s; their negations are the same ranges negated.
@@ -595,25 +590,51 @@ struct Thread {
 
 bool RegExpProgram::Search(std::u16string_view subject, std::size_t from,
                            std::vector<std::int64_t>& captures) const {
-  const std::size_t slots = 2 * static_cast<std::size_t>(groupCount_ + 1);
+  return Searcher(*this, subject).Search(from, captures);
+}
+
+RegExpProgram::Searcher::Searcher(const RegExpProgram& program, std::u16string_view subject)
+    : program_(program),
+      subject_(subject),
+      deadAt_(program.code_.size(), 0),
+      visited_(program.code_.size(), static_cast<std::size_t>(-1)) {}
+
+void RegExpProgram::Searcher::MarkDeadEnds(std::size_t position) {
+  if (position >= firstDeadEnd_.size()) return;
+  for (std::int32_t at = firstDeadEnd_[position]; at >= 0; at = deadEnds_[at].next) {
+    deadAt_[deadEnds_[at].pc] = position + 1;
+  }
+}
+
+bool RegExpProgram::Searcher::IsDeadEnd(std::uint32_t pc, std::size_t position) const {
+  return deadAt_[pc] == position + 1;
+}
+
+bool RegExpProgram::Searcher::Search(std::size_t from, std::vector<std::int64_t>& captures) {
+  const std::vector<Instruction>& code = program_.code_;
+  const std::size_t slots = 2 * static_cast<std::size_t>(program_.groupCount_ + 1);
   std::vector<Thread> current;
   std::vector<Thread> next;
-  // visited[pc] == step marks a pc already followed at this position, which
-  // keeps priority order and stops loops over empty bodies.
-  std::vector<std::size_t> visited(code_.size(), static_cast<std::size_t>(-1));
   std::vector<Thread> pending;
+  // Every thread that waited for a unit, with its position: those beyond
+  // the match found become dead ends for the searches after this one.
+  std::vector<std::pair<std::size_t, std::uint32_t>> waited;
   bool matched = false;
 
   // Follows the non-consuming instructions from `start` in priority order
   // and adds the threads that wait for a unit (or have matched) to `list`.
-  auto addThread = [&](std::vector<Thread>& list, Thread start, std::size_t at, std::size_t step) {
+  // visited_ keeps priority order and stops loops over empty bodies.
+  const std::size_t firstStamp = nextStamp_;
+  nextStamp_ += subject_.size() - from + 2;
+  auto addThread = [&](std::vector<Thread>& list, Thread start, std::size_t at) {
+    const std::size_t stamp = firstStamp + (at - from);
     pending.push_back(std::move(start));
     while (!pending.empty()) {
       Thread thread = std::move(pending.back());
       pending.pop_back();
-      if (visited[thread.pc] == step) continue;
-      visited[thread.pc] = step;
-      const Instruction& instruction = code_[thread.pc];
+      if (visited_[thread.pc] == stamp) continue;
+      visited_[thread.pc] = stamp;
+      const Instruction& instruction = code[thread.pc];
       switch (instruction.op) {
         case Op::kJump:
           thread.pc = instruction.arg;
@@ -632,40 +653,59 @@ bool RegExpProgram::Search(std::u16string_view subject, std::size_t from,
           pending.push_back(std::move(thread));
           break;
         case Op::kAssert:
-          if (AssertionHolds(static_cast<Assertion>(instruction.arg), subject, at)) {
+          if (program_.AssertionHolds(static_cast<Assertion>(instruction.arg), subject_, at)) {
             ++thread.pc;
             pending.push_back(std::move(thread));
           }
           break;
+        case Op::kMatch:
+          list.push_back(std::move(thread));
+          break;
         default:
+          if (IsDeadEnd(thread.pc, at)) break;
+          waited.emplace_back(at, thread.pc);
           list.push_back(std::move(thread));
           break;
       }
     }
   };
 
-  for (std::size_t at = from; at <= subject.size(); ++at) {
-    const std::size_t step = at - from;
+  for (std::size_t at = from; at <= subject_.size(); ++at) {
     // A new attempt starting here has the lowest priority of all.
-    if (!matched) addThread(current, Thread{0, std::vector<std::int64_t>(slots, -1)}, at, step);
+    MarkDeadEnds(at);
+    if (!matched) addThread(current, Thread{0, std::vector<std::int64_t>(slots, -1)}, at);
     if (current.empty()) {
       if (matched) break;
       continue;
     }
+    MarkDeadEnds(at + 1);
     for (Thread& thread : current) {
-      const Instruction& instruction = code_[thread.pc];
+      const Instruction& instruction = code[thread.pc];
       if (instruction.op == Op::kMatch) {
         captures = std::move(thread.captures);
         matched = true;
         break;  // lower-priority threads can no longer win
       }
-      if (at < subject.size() && UnitMatches(instruction, subject[at])) {
+      if (at < subject_.size() && program_.UnitMatches(instruction, subject_[at])) {
         ++thread.pc;
-        addThread(next, std::move(thread), at + 1, step + 1);
+        addThread(next, std::move(thread), at + 1);
       }
     }
     current.swap(next);
     next.clear();
   }
-  return matched;
+  if (!matched) return false;
+
+  // Past the end of the match no thread was cut off for a match of higher
+  // priority (that match would have been the one found), so every thread
+  // that waited there was followed to its end and none completed a match:
+  // from its point and position no match can be completed at all.
+  const auto end = static_cast<std::size_t>(captures[1]);
+  for (const auto& [position, pc] : waited) {
+    if (position <= end) continue;
+    if (firstDeadEnd_.empty()) firstDeadEnd_.assign(subject_.size() + 1, -1);
+    deadEnds_.push_back({pc, firstDeadEnd_[position]});
+    firstDeadEnd_[position] = static_cast<std::int32_t>(deadEnds_.size() - 1);
+  }
+  return true;
 }

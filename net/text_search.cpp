@@ -1,10 +1,12 @@
 #include "net/text_search.h"
 
+#include "net/text_encoding.h"
+
 namespace {
 
-// A byte above 0x80 starts a two-byte character when a byte follows it.
+// A lead byte starts a two-byte character when a byte follows it.
 bool StartsTwoByteCharacter(std::string_view text, size_t at) {
-  return static_cast<unsigned char>(text[at]) > 0x80 && at + 1 < text.size();
+  return IsGbkLeadByte(static_cast<unsigned char>(text[at])) && at + 1 < text.size();
 }
 
 unsigned char FoldAsciiLetter(unsigned char byte) {
@@ -32,30 +34,40 @@ bool MatchesAt(std::string_view text, size_t at, std::string_view pattern, bool 
 
 }  // namespace
 
-std::int32_t FindText(std::string_view text, std::string_view pattern, std::int32_t start,
-                      bool caseInsensitive) {
+std::int32_t TextSearcher::Find(std::string_view pattern, std::int32_t start) {
   if (start < 1) start = 1;
   const size_t first = static_cast<size_t>(start) - 1;
-  if (text.empty() || pattern.empty() || first >= text.size() ||
-      pattern.size() > text.size() - first) {
+  if (text_.empty() || pattern.empty() || first >= text_.size() ||
+      pattern.size() > text_.size() - first) {
     return -1;
   }
-  // Character boundaries only move forward with the candidate, so one walk
-  // serves every candidate.
-  size_t boundary = 0;
-  for (size_t at = first; at + pattern.size() <= text.size(); ++at) {
-    while (boundary < at) boundary += StartsTwoByteCharacter(text, boundary) ? 2 : 1;
-    if (boundary != at) continue;
-    if (MatchesAt(text, at, pattern, caseInsensitive)) return static_cast<std::int32_t>(at + 1);
+  if (boundary_ > first) boundary_ = 0;  // a search further back walks again
+  for (size_t at = first; at + pattern.size() <= text_.size(); ++at) {
+    // Boundaries only move forward with the candidate, so one walk serves
+    // every candidate, and the next search from here on.
+    size_t next = boundary_;
+    while (next < at) {
+      boundary_ = next;
+      next += StartsTwoByteCharacter(text_, next) ? 2 : 1;
+    }
+    if (next != at) continue;
+    boundary_ = at;
+    if (MatchesAt(text_, at, pattern, caseInsensitive_)) return static_cast<std::int32_t>(at + 1);
   }
   return -1;
 }
 
+std::int32_t FindText(std::string_view text, std::string_view pattern, std::int32_t start,
+                      bool caseInsensitive) {
+  return TextSearcher(text, caseInsensitive).Find(pattern, start);
+}
+
 Text TextBetween(std::string_view text, std::string_view startMarker, std::string_view endMarker) {
-  const std::int32_t p = FindText(text, startMarker);
+  TextSearcher searcher(text);
+  const std::int32_t p = searcher.Find(startMarker);
   if (p == -1) return {};
   const std::int32_t s = p + static_cast<std::int32_t>(startMarker.size());
-  const std::int32_t q = FindText(text, endMarker, s);
+  const std::int32_t q = searcher.Find(endMarker, s);
   if (q == -1) return {};
   return Text(text.substr(static_cast<size_t>(s) - 1, static_cast<size_t>(q - s)));
 }
@@ -70,4 +82,11 @@ Text TextBefore(std::string_view text, std::string_view marker) {
   const std::int32_t p = FindText(text, marker);
   if (p == -1) return {};
   return Text(text.substr(0, static_cast<size_t>(p) - 1));
+}
+
+std::string_view TrimBlanks(std::string_view text) {
+  auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
+  while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
+  return text;
 }

@@ -12,6 +12,26 @@
 std::int32_t FindText(std::string_view text, std::string_view pattern, std::int32_t start = 1,
                       bool caseInsensitive = true);
 
+// Searches in one text that share one walk over its characters. A search
+// from a position at or after the previous search's start continues the
+// walk where that search left it, so finding every occurrence of a marker
+// costs one pass over the text, not one pass per occurrence.
+class TextSearcher {
+ public:
+  explicit TextSearcher(std::string_view text, bool caseInsensitive = true)
+      : text_(text), caseInsensitive_(caseInsensitive) {}
+
+  // What FindText(text, pattern, start) gives.
+  std::int32_t Find(std::string_view pattern, std::int32_t start = 1);
+
+ private:
+  std::string_view text_;
+  bool caseInsensitive_;
+  // A character boundary no later than any start searched from since it
+  // was reached; the walk goes on from here.
+  std::size_t boundary_ = 0;
+};
+
 // The bytes between the first start marker and the first end marker after it,
 // untrimmed; empty when either marker is missing.
 Text TextBetween(std::string_view text, std::string_view startMarker, std::string_view endMarker);
@@ -21,3 +41,6 @@ Text TextAfter(std::string_view text, std::string_view marker);
 
 // The bytes before the first occurrence of the marker; empty when absent.
 Text TextBefore(std::string_view text, std::string_view marker);
+
+// The text without the spaces and tabs at either end.
+std::string_view TrimBlanks(std::string_view text);

@@ -42,6 +42,16 @@ std::optional<WinHttpAddress> CrackAddress(std::wstring_view address) {
   return cracked;
 }
 
+std::optional<WinHttpAddress> QueryRequestAddress(HINTERNET request) {
+  DWORD size = 0;
+  WinHttpQueryOption(request, WINHTTP_OPTION_URL, nullptr, &size);
+  if (GetLastError() != ERROR_INSUFFICIENT_BUFFER || size == 0) return std::nullopt;
+  std::wstring url(size / sizeof(wchar_t) + 1, L'\0');
+  if (!WinHttpQueryOption(request, WINHTTP_OPTION_URL, url.data(), &size)) return std::nullopt;
+  url.resize(size / sizeof(wchar_t));
+  return CrackAddress(std::wstring_view(url));
+}
+
 bool SetWinHttpTimeouts(HINTERNET handle, std::uint32_t ms) {
   return SetWinHttpTimeouts(handle, ms, ms);
 }

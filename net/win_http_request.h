@@ -23,6 +23,10 @@ std::optional<WinHttpAddress> CrackAddress(std::string_view address);
 // The same for an address WinHTTP gives in UTF-16.
 std::optional<WinHttpAddress> CrackAddress(std::wstring_view address);
 
+// Where the request went last, redirects included; nothing when the
+// platform cannot tell.
+std::optional<WinHttpAddress> QueryRequestAddress(HINTERNET request);
+
 // Sets the resolve, connect, send and receive timeouts of a session or
 // request handle, and the wait for the response headers.
 bool SetWinHttpTimeouts(HINTERNET handle, std::uint32_t ms);

@@ -12,7 +12,7 @@ WINESERVER=/usr/lib/wine/wineserver64
 ZORVANE_PACKAGES=(
   cmake ninja-build g++ googletest locales python3
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix binutils-mingw-w64
-  wine64 wine xvfb xauth x11-utils xdotool imagemagick fonts-wqy-zenhei
+  wine64 wine xvfb xauth x11-utils xdotool xclip imagemagick fonts-wqy-zenhei
   clang libclang-rt-14-dev
 )
 

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
+
+#include "net/code_page.h"
 
 namespace {
 
@@ -14,17 +17,23 @@ const std::string kChinese20 = [] {
 
 TEST(BuildSearchUrl, DefaultFormAsksFiftyAppsWithExplicitNo) {
   EXPECT_EQ(BuildSearchUrl("a b", false, "h"),
-            "http://h/search?term=a%20b&country=cn&entity=software&explicit=no&limit=50");
+            "https://h/search?term=a%20b&country=cn&entity=software&explicit=no&limit=50");
 }
 
 TEST(BuildSearchUrl, SearchMoreAsksTwoHundredWithoutExplicit) {
-  EXPECT_EQ(BuildSearchUrl("\xD6\xD0", true, "127.0.0.1:8080"),
+  EXPECT_EQ(BuildSearchUrl("\xD6\xD0", true, "http://127.0.0.1:8080"),
             "http://127.0.0.1:8080/search?term=%E4%B8%AD&country=cn&entity=software&limit=200");
 }
 
 TEST(BuildSearchUrl, EmptyKeywordStillGivesACompleteAddress) {
   EXPECT_EQ(BuildSearchUrl("", false, "h"),
-            "http://h/search?term=&country=cn&entity=software&explicit=no&limit=50");
+            "https://h/search?term=&country=cn&entity=software&explicit=no&limit=50");
+}
+
+TEST(BuildSearchUrl, ThePublicServiceIsAskedOverHttps) {
+  EXPECT_EQ(
+      BuildSearchUrl("x", false, kDefaultSearchHost),
+      "https://itunes.apple.com/search?term=x&country=cn&entity=software&explicit=no&limit=50");
 }
 
 #ifdef _WIN32
@@ -38,11 +47,27 @@ int SetEnv(const char* name, const char* value) {
 #endif
 
 TEST(SearchHost, EnvironmentReplacesThePublicHost) {
-  ASSERT_EQ(SetEnv("ZORVANE_SEARCH_HOST", "127.0.0.1:9"), 0);
-  EXPECT_EQ(SearchHost(), "127.0.0.1:9");
-  EXPECT_EQ(BuildSearchUrl("x", false).rfind("http://127.0.0.1:9/search?term=x&", 0), 0u);
+  struct Case {
+    const char* setting;
+    const char* host;
+    const char* base;
+  };
+  const Case cases[] = {
+      {"", "itunes.apple.com", "https://itunes.apple.com"},
+      {"127.0.0.1:9", "127.0.0.1:9", "https://127.0.0.1:9"},
+      {"search.example", "search.example", "https://search.example"},
+      {"http://127.0.0.1:9", "127.0.0.1:9", "http://127.0.0.1:9"},
+      {"HTTP://127.0.0.1:9/", "127.0.0.1:9", "http://127.0.0.1:9"},
+      {"https://search.example:8443", "search.example:8443", "https://search.example:8443"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(SetEnv("ZORVANE_SEARCH_HOST", c.setting), 0);
+    EXPECT_EQ(SearchHost(), c.host) << c.setting;
+    EXPECT_EQ(SearchBase(), c.base) << c.setting;
+    EXPECT_EQ(BuildSearchUrl("x", false).rfind(Text(c.base) + "/search?term=x&", 0), 0u)
+        << c.setting;
+  }
   ASSERT_EQ(SetEnv("ZORVANE_SEARCH_HOST", ""), 0);
-  EXPECT_EQ(SearchHost(), kDefaultSearchHost);
 }
 
 TEST(AnswerFileName, StampsYearMonthDayHourMinute) {
@@ -80,6 +105,10 @@ TEST(IsRowShown, HidePaidKeepsOnlyFreeApps) {
   EXPECT_TRUE(IsRowShown("免费", true));
   EXPECT_TRUE(IsRowShown("限时免费!", true));
   EXPECT_FALSE(IsRowShown("", true));
+  // 懊夥选 is B0 C3 E2 B7 D1 A1: the bytes of 免费 (C3 E2 B7 D1) straddle its
+  // characters.
+  EXPECT_FALSE(IsRowShown("懊夥选", true));
+  EXPECT_TRUE(IsRowShown("懊夥选", false));
 }
 
 TEST(StatusTexts, QuoteTheKeyword) {
@@ -98,14 +127,25 @@ TEST(StatusTexts, LongKeywordIsCutToFortyBytesOnACharacterBoundary) {
   EXPECT_EQ(SearchingStatus(odd), "正在搜索“" + odd.substr(0, 39) + "”相关应用，请稍等...");
 }
 
-TEST(ResultColumns, MatchTheListLayout) {
-  ASSERT_EQ(kResultColumns.size(), 6u);
-  EXPECT_EQ(kResultColumns[0].title, "No.");
-  EXPECT_EQ(kResultColumns[4].title, "大小/MB");
-  EXPECT_EQ(kResultColumns[4].alignment, 2);
-  int total = 0;
-  for (const ListColumnSpec& column : kResultColumns) total += column.width;
-  EXPECT_EQ(total, 28 + 200 + 50 + 40 + 56 + 600);
+// What the list headers show: the titles as characters, each narrow enough
+// for its column in the 12-pixel font (6 pixels a byte, a margin each side).
+TEST(ListColumns, HeadersShowTheirTitlesWhole) {
+  struct Shown {
+    std::u16string characters;
+    const ListColumnSpec& column;
+  };
+  const Shown shown[] = {
+      {u"No.", kResultColumns[0]},     {u"应用名称", kResultColumns[1]},
+      {u"版本", kResultColumns[2]},    {u"价钱", kResultColumns[3]},
+      {u"大小/MB", kResultColumns[4]}, {u"下载地址", kResultColumns[5]},
+      {u"No.", kHistoryColumns[0]},    {u"版本", kHistoryColumns[1]},
+      {u"版本ID", kHistoryColumns[2]},
+  };
+  for (const Shown& s : shown) {
+    EXPECT_EQ(ToWide(s.column.title, kCodePageGbk), s.characters);
+    EXPECT_LE(static_cast<int>(s.column.title.size()) * 6 + 2 * 2, s.column.width)
+        << s.column.title;
+  }
 }
 
 }  // namespace

@@ -45,13 +45,14 @@ class SearchService : public testing::Test {
   HttpSession session_{jar_};
 };
 
-TEST_F(SearchService, TheSearchHostIsTheFakeService) {
-  EXPECT_EQ(SearchHost(), fake_service::HostAndPort());
-}
-
 TEST_F(SearchService, FiftyAppsWithTheirValuesDecoded) {
   const Outcome outcome = Search("fifty", false, false);
   EXPECT_EQ(outcome.download, DownloadOutcome::kComplete);
+  // The request went to the search host the environment names.
+  const auto requests = RequestsContaining(
+      "GET /search?term=fifty&country=cn&entity=software&explicit=no&limit=50 HTTP/1.1");
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].Header("Host"), fake_service::HostAndPort());
   const SearchAnswer& answer = outcome.answer;
   EXPECT_TRUE(answer.succeeded);
   EXPECT_EQ(answer.count, 50);
@@ -165,12 +166,13 @@ TEST_F(SearchService, HistoryFailuresGiveNoRows) {
   for (const char* appId : {"404", "1", "2"}) {
     EXPECT_TRUE(FetchHistory(appId).empty()) << appId;
   }
-  // An ID that is not a number is never requested.
+  // An ID that is not a number is never requested: the service hears
+  // nothing at all.
   for (const char* appId : {"", "12/../../search", "1?x=2"}) {
+    const std::size_t requestsBefore = RequestsContaining("").size();
     EXPECT_TRUE(FetchHistory(appId).empty()) << appId;
+    EXPECT_EQ(RequestsContaining("").size(), requestsBefore) << appId;
   }
-  EXPECT_TRUE(RequestsContaining("../").empty());
-  EXPECT_TRUE(RequestsContaining("/v1/apple_apps//").empty());
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include "app/answer_value.h"
 #include "net/file_access.h"
 #include "net/text_encoding.h"
+#include "net/transfer_limit.h"
+#include "tests/least_time.h"
 
 namespace {
 
@@ -66,6 +68,16 @@ TEST(DecodeAnswerText, DecodesEscapesThenConvertsToGbk) {
   for (const Case& c : cases) EXPECT_EQ(DecodeAnswerText(c.stored), c.text) << c.stored;
 }
 
+TEST(DecodeAnswerText, ACharacterGbkLacksIsOneQuestionMark) {
+  const std::pair<Text, Text> cases[] = {
+      {"x\\ud83d\\ude00y", "x?y"},
+      {Utf8("x") + "\xF0\x9F\x98\x80" + "y", "x?y"},  // the emoji as UTF-8
+      {"x\\ud83dy", "x?y"},
+      {"\\ud83d\\ude00\\ud83d\\ude00", "??"},
+  };
+  for (const auto& [stored, text] : cases) EXPECT_EQ(DecodeAnswerText(stored), text) << stored;
+}
+
 TEST(DecodeAnswerText, CharactersGbkLacksBecomeQuestionMarks) {
   // A surrogate pair (an emoji) and a lone surrogate; how many marks a
   // character gives is the converter's affair.
@@ -74,7 +86,8 @@ TEST(DecodeAnswerText, CharactersGbkLacksBecomeQuestionMarks) {
     ASSERT_GE(text.size(), 3u) << stored;
     EXPECT_EQ(text.front(), 'x') << stored;
     EXPECT_EQ(text.back(), 'y') << stored;
-    EXPECT_EQ(text.find('\\'), Text::npos) << stored;
+    const Text marks = text.substr(1, text.size() - 2);
+    EXPECT_EQ(marks.find_first_not_of('?'), Text::npos) << stored << " gave " << text;
   }
 }
 
@@ -177,6 +190,66 @@ TEST_F(AnswerFile, AnEmptyResultsArrayIsASuccessfulSearchWithoutRows) {
   EXPECT_TRUE(answer.rows.empty());
 }
 
+TEST_F(AnswerFile, AnswersBeyondTheLimitsFailWithoutBeingRead) {
+  struct Case {
+    const char* name;
+    std::string body;
+  };
+  // Whole JSON, but more than an answer may be: more bytes than the cap
+  // (spaces before the closing brace), or more nodes than a document holds.
+  std::string tooLong = R"({"results":[{"trackName":"a","formattedPrice":"免费"}])";
+  tooLong.resize(static_cast<std::size_t>(kMostAnswerBytes), ' ');
+  tooLong += '}';
+  std::string tooManyNodes = R"({"results":[)";
+  for (std::int32_t i = 0; i <= JsonDocument::kMaxNodes; ++i) tooManyNodes += "0,";
+  tooManyNodes += "0]}";
+  const Case cases[] = {{"bytes", tooLong}, {"nodes", tooManyNodes}};
+  for (const Case& c : cases) {
+    Write(c.body);
+    const SearchAnswer answer = ReadSearchAnswer(path_, false);
+    EXPECT_FALSE(answer.succeeded) << c.name;
+    EXPECT_TRUE(answer.rows.empty()) << c.name;
+    EXPECT_LE(SearchDocument().GetNodeCount(), JsonDocument::kMaxNodes + 1) << c.name;
+    EXPECT_EQ(FileSize(path_), -1) << c.name;
+  }
+  // One byte less is an answer.
+  tooLong.pop_back();
+  tooLong.back() = '}';
+  Write(tooLong);
+  EXPECT_TRUE(ReadSearchAnswer(path_, true).succeeded);
+}
+
+TEST_F(AnswerFile, UnquotedValuesAreGbkTextWithoutZeroBytes) {
+  // A member whose value lacks its quotes is read to the next comma,
+  // whatever bytes it holds.
+  const std::string body = std::string(R"({"results":[{"trackName":x)") + '\0' + "y" + Utf8("中") +
+                           R"(,"version":1.5,"fileSizeBytes":12}]})";
+  Write(body);
+  const SearchAnswer answer = ReadSearchAnswer(path_, false);
+  ASSERT_TRUE(answer.succeeded);
+  ASSERT_EQ(answer.rows.size(), 1u);
+  EXPECT_EQ(answer.rows[0].name, "x");
+  EXPECT_EQ(answer.rows[0].version, "1.5");
+  EXPECT_EQ(answer.rows[0].sizeInBytes, 12);
+  Write(std::string(R"({"results":[{"trackName":x)") + Utf8("中") + "}]}");
+  EXPECT_EQ(ReadSearchAnswer(path_, false).rows.at(0).name, "x中");
+}
+
+TEST_F(AnswerFile, RowsComeFromTheFirstTwoHundredAppsOfALongerAnswer) {
+  std::string body = R"({"results":[)";
+  for (int app = 0; app < 300; ++app) {
+    body +=
+        std::string(app > 0 ? "," : "") + R"({"trackName":"app)" + std::to_string(app) + R"("})";
+  }
+  body += "]}";
+  Write(body);
+  const SearchAnswer answer = ReadSearchAnswer(path_, false);
+  EXPECT_TRUE(answer.succeeded);
+  EXPECT_EQ(answer.count, 300);
+  ASSERT_EQ(answer.rows.size(), static_cast<std::size_t>(kMostSearchResults));
+  EXPECT_EQ(answer.rows.back().name, "app199");
+}
+
 TEST_F(AnswerFile, AMissingFileIsAnEmptyAnswer) {
   const SearchAnswer answer = ReadSearchAnswer(path_, false);
   EXPECT_FALSE(answer.succeeded);
@@ -202,6 +275,17 @@ TEST(ExtractAppId, TakesTheDigitsBetweenTheLastIdAndTheQuestionMark) {
       {"d", ""},
   };
   for (const auto& [address, id] : cases) EXPECT_EQ(ExtractAppId(address), id) << address;
+}
+
+TEST(ExtractAppId, ALongAddressCostsOnePass) {
+  // 240 KB of "/id" markers against an address of the same length with one.
+  std::string marked = "https://x/";
+  while (marked.size() < 240'000) marked += "id/id";
+  marked += "/id42?mt=8";
+  const std::string plain = "https://x/" + std::string(marked.size() - 19, 'x') + "/id42?mt=8";
+  const auto manyMarkers = LeastTime([&] { EXPECT_EQ(ExtractAppId(marked), "42"); });
+  const auto oneMarker = LeastTime([&] { EXPECT_EQ(ExtractAppId(plain), "42"); });
+  EXPECT_LT(manyMarkers.count(), 50 * oneMarker.count() + 0.05);
 }
 
 TEST(HistoryUrl, UsesTheHistoryServiceOrTheConfiguredBase) {
@@ -241,6 +325,25 @@ TEST(ReadHistoryAnswer, AnswersWithoutAVersionsArrayHaveNoRows) {
   for (const char* body : {R"({"versions":[]})", R"({"detail":"Not found."})",
                            R"({"versions":{"bundle_version":"1"}})", "not json", ""}) {
     EXPECT_TRUE(ReadHistoryAnswer(AsBytes(body)).empty()) << body;
+  }
+}
+
+TEST(ReadHistoryAnswer, AnAnswerBeyondTheNodeLimitHasNoRows) {
+  std::string body = R"({"versions":[)";
+  for (std::int32_t i = 0; i <= JsonDocument::kMaxNodes / 3; ++i) {
+    body += R"({"bundle_version":"1","external_identifier":2},)";
+  }
+  body += "{}]}";
+  EXPECT_TRUE(ReadHistoryAnswer(AsBytes(body)).empty());
+}
+
+TEST(ReadHistoryAnswer, AnAnswerCutShortHasNoRowsEvenWithWholeVersionsInIt) {
+  const Text whole = R"({"versions":[{"bundle_version":"1.0","external_identifier":1},)"
+                     R"({"bundle_version":"2.0","external_identifier":2}]})";
+  ASSERT_EQ(ReadHistoryAnswer(AsBytes(whole)).size(), 2u);
+  for (const std::size_t cut :
+       {whole.size() - 1, whole.size() - 2, whole.find("{\"bundle_version\":\"2.0")}) {
+    EXPECT_TRUE(ReadHistoryAnswer(AsBytes(whole.substr(0, cut))).empty()) << cut;
   }
 }
 

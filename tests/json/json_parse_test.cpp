@@ -321,6 +321,39 @@ TEST(JsonParse, CurrentNodeIndexIsTheInnermostOpenConstruct) {
   EXPECT_EQ(document.GetError(), 0);
 }
 
+TEST(JsonParse, TheTableStopsGrowingAtTheNodeLimitInEitherMode) {
+  // One node per element; the lenient form needs only a comma per node.
+  std::string numbers = "[";
+  std::string commas = "[";
+  for (std::int32_t i = 0; i < JsonDocument::kMaxNodes + 10; ++i) {
+    numbers += "1,";
+    commas += ',';
+  }
+  numbers += "1]";
+  commas += ']';
+  struct Case {
+    const std::string* json;
+    bool strict;
+  };
+  for (const Case& c : {Case{&numbers, true}, Case{&commas, false}}) {
+    JsonDocument document;
+    EXPECT_EQ(document.ParseText(*c.json, c.strict), 91) << c.strict;
+    EXPECT_LE(document.GetNodeCount(), JsonDocument::kMaxNodes + 2);
+    Text message;
+    document.GetError(&message);
+    EXPECT_NE(message.find(std::to_string(JsonDocument::kMaxNodes)), Text::npos);
+    EXPECT_TRUE(document.IsComplete());  // closed as far as it was read
+    EXPECT_EQ(document.AddJsonText("1"), 91);
+  }
+  // A table of exactly the limit is no error.
+  std::string full = "[";
+  for (std::int32_t i = 1; i < JsonDocument::kMaxNodes - 1; ++i) full += "1,";
+  full += "1]";
+  JsonDocument document;
+  EXPECT_EQ(document.ParseText(full, true), 0);
+  EXPECT_EQ(document.GetNodeCount(), JsonDocument::kMaxNodes);
+}
+
 TEST(JsonParse, IsNumberText) {
   const std::pair<std::string_view, bool> cases[] = {
       {"0", true},     {"-", true},      {"-.5", true},  {"007", true},     {"1.5e-3", true},

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "json/json_document.h"
 #include "json_test_support.h"
 
@@ -62,6 +65,48 @@ TEST(JsonQuery, ElementLookupsInARowFollowTheDocumentOrder) {
       {"a[2].y", 0}, {"a[1].x", 0},  {"o.[0]", 14}, {"o.[1]", 13},
   };
   for (const auto& [path, index] : lookups) EXPECT_EQ(document.FindNode(path), index) << path;
+}
+
+// Lookups that have visited more than a few times the node table in all
+// use a path index; every answer must stay the one a scan gives.
+TEST(JsonQuery, LookupsAnswerAlikeOnceTheyHaveScannedALot) {
+  struct Document {
+    std::string_view json;
+    bool namingMode;
+    std::vector<std::string_view> paths;
+  };
+  const Document documents[] = {
+      {R"({"a":{"x":1},"a":{"b":2},"y":{"p":{"y":3}}})",
+       false,
+       {"a", "a.b", "a.x", "y", "y.p.y", "y.p", "p", "", ".", "a.b.c", "zz"}},
+      {R"({"a":{"x":1,"b":{"y":2}},"a":{"b":{"z":3},"c":[{"b":4},{"z":5}]},"c":[{"z":6}]})",
+       false,
+       {"a", "a.x", "a.b", "a.b.y", "a.b.z", "a.c", "a.c[1].z", "a.c[0].b", "c[0].z", "c.[0]",
+        "a.b.q", "", "a.", "b"}},
+      {R"({"a":[{"x":1}],"a":[{"y":2},{"y":3},{"x":4}],"o":{"[1]":5,"[0]":6,"[1]":7}})",
+       false,
+       {"a[0].x", "a[2].x", "a[0].y", "a[1].y", "a[2].y", "a[1].x", "o.[0]", "o.[1]", "o[2]",
+        "a.[01]"}},
+      {R"({"a":{"":5,"b":6},"":7,"":{"":8}})", false, {"a.", ".", "..", "a..", ""}},
+      {R"("a":1,"b":{"c":2},"":{"":3},"d":[4,{"c":5}])",
+       true,
+       {".", "c", "b", "b.c", "missing", "", "..", "[1].c", "[0]"}},
+      {R"([[1,[2,{"k":[3]}]],{"k":4}])", false, {"[0][1][1].k[0]", "[1].k", "k", "[0]", "[2]"}},
+  };
+  for (const Document& d : documents) {
+    JsonDocument used = Parsed(d.json, false, d.namingMode);
+    // Far more steps than the scan budget of a table this small.
+    for (int round = 0; round < 200; ++round) {
+      for (const std::string_view path : d.paths) used.FindNode(path);
+    }
+    for (const std::string_view path : d.paths) {
+      for (std::int32_t start = 0; start <= used.GetNodeCount() + 1; ++start) {
+        const JsonDocument fresh = Parsed(d.json, false, d.namingMode);
+        EXPECT_EQ(used.FindNode(path, start), fresh.FindNode(path, start))
+            << d.json << " path " << path << " from " << start;
+      }
+    }
+  }
 }
 
 TEST(JsonQuery, LookupsSeeNamesChangedSinceTheLastOne) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+#include <utility>
+
 namespace {
 
 TEST(ExecutionCharset, ChineseLiteralsCompileToGbkBytes) {
@@ -44,6 +47,30 @@ TEST(FromWide, StopsAtTheFirstZeroUnit) {
 
 TEST(FromWide, CharacterMissingFromGbkBecomesTheDefaultCharacter) {
   EXPECT_EQ(FromWide(u"a\u2122b", kCodePageGbk), "a?b");
+}
+
+TEST(FromWide, EachCharacterGbkCannotHoldIsOneQuestionMark) {
+  const std::pair<std::u16string_view, std::string_view> cases[] = {
+      {u"a\U0001F600b", "a?b"},         // an emoji: two code units
+      {u"\U0001F600\U00020000", "??"},  // two such characters
+      {std::u16string_view(u"a\xD83D"
+                           u"b",
+                           3),
+       "a?b"},  // unpaired high
+      {std::u16string_view(u"a\xDE00"
+                           u"b",
+                           3),
+       "a?b"},                                          // unpaired low
+      {std::u16string_view(u"\xDE00\xD83D", 2), "??"},  // the wrong way round
+      {std::u16string_view(u"a\xD83D", 2), "a?"},       // cut off at the end
+  };
+  for (const auto& [wide, text] : cases) {
+    EXPECT_EQ(FromWide(wide, kCodePageGbk), text);
+    EXPECT_EQ(FromWide(wide, kCodePageAnsi), text);
+  }
+  EXPECT_EQ(FromWide(u"a\U0001F600b", kCodePageUtf8),
+            "a\xF0\x9F\x98\x80"
+            "b");
 }
 
 }  // namespace

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
 #include "net/cookie_table.h"
+#include "tests/least_time.h"
 
 namespace {
 
@@ -42,6 +46,24 @@ TEST(CookieTable, DeleteKeepsTheSectionName) {
   EXPECT_EQ(table.Sections(), (std::vector<Text>{"host"}));
   table.Set("host", "b", "2");
   EXPECT_EQ(table.Sections(), (std::vector<Text>{"host"}));
+}
+
+TEST(CookieTable, CountsEntriesAndKnowsTheOldest) {
+  CookieTable table;
+  EXPECT_FALSE(table.OldestEntry());
+  EXPECT_FALSE(table.OldestKey("a.com"));
+  table.Set("b.com", "x", "1");
+  table.Set("a.com", "y", "2");
+  table.Set("b.com", "z", "3");
+  table.Set("b.com", "x", "4");  // a new value keeps the entry's age
+  EXPECT_EQ(table.EntryCount(), 3u);
+  EXPECT_EQ(table.EntryCount("b.com"), 2u);
+  EXPECT_EQ(table.EntryCount("c.com"), 0u);
+  EXPECT_EQ(table.OldestEntry(), (std::pair<Text, Text>{"b.com", "x"}));
+  EXPECT_EQ(table.OldestKey("a.com"), "y");
+  table.Delete("b.com", "x");
+  EXPECT_EQ(table.EntryCount(), 2u);
+  EXPECT_EQ(table.OldestEntry(), (std::pair<Text, Text>{"a.com", "y"}));
 }
 
 struct StoreCase {
@@ -110,6 +132,57 @@ TEST(CookieJar, CookiesOfOneHostAreNeverGivenToAnother) {
   EXPECT_EQ(jar.GetCookies("www.example.com"), "");
   EXPECT_EQ(jar.GetCookies("EXAMPLE.COM"), "");
   EXPECT_EQ(jar.GetCookies("other.org"), "");
+}
+
+// One cookie per Set-Cookie line, `count` lines, named c0, c1, ...
+Text SetCookieLines(int count, std::string_view value = "v") {
+  Text headers = "HTTP/1.1 200 OK\r\n";
+  for (int i = 0; i < count; ++i) {
+    headers += "Set-Cookie: c" + std::to_string(i) + "=" + Text(value) + "\r\n";
+  }
+  return headers;
+}
+
+TEST(CookieJar, AHostKeepsItsNewestFiftyCookies) {
+  // 64 KB of Set-Cookie lines, as one hostile answer may send.
+  const Text headers = SetCookieLines(3000);
+  ASSERT_GT(headers.size(), 50'000u);
+  CookieJar jar;
+  const auto storing = LeastTime([&] {
+    jar = CookieJar();
+    jar.StoreFromHeaders("h", headers);
+  });
+  EXPECT_EQ(jar.Table().EntryCount("h"), kMostCookiesPerHost);
+  const Text line = jar.GetCookies("h");
+  EXPECT_EQ(line.substr(0, 9), "c2950=v; ");
+  EXPECT_EQ(line.substr(line.size() - 7), "c2999=v");
+  // Storing costs about what reading the same header block without
+  // cookies costs, not a pass over the jar per cookie.
+  Text plain = headers;
+  for (std::size_t at = plain.find("Set-Cookie"); at != Text::npos; at = plain.find("Set-Cookie")) {
+    plain.replace(at, 10, "X-Other-Xx");
+  }
+  const auto reading = LeastTime([&] { CookieJar().StoreFromHeaders("h", plain); });
+  EXPECT_LT(storing.count(), 20 * reading.count() + 0.05);
+}
+
+TEST(CookieJar, CookiesLongerThan4096BytesAreIgnored) {
+  CookieJar jar;
+  const Text longest(kMostCookieBytes - 1, 'v');  // with the one-byte name
+  jar.StoreFromHeaders("h", "Set-Cookie: a=" + longest + "\r\nSet-Cookie: b=" + longest + "v\r\n");
+  EXPECT_EQ(jar.GetCookies("h"), "a=" + longest);
+}
+
+TEST(CookieJar, TheWholeJarKeepsItsNewest3000Cookies) {
+  CookieJar jar;
+  constexpr int kHosts = 61;  // 3050 cookies in all
+  for (int host = 0; host < kHosts; ++host) {
+    jar.StoreFromHeaders("h" + std::to_string(host), SetCookieLines(50));
+  }
+  EXPECT_EQ(jar.Table().EntryCount(), kMostCookies);
+  EXPECT_EQ(jar.GetCookies("h0"), "");  // the oldest fifty
+  EXPECT_EQ(jar.Table().EntryCount("h1"), 50u);
+  EXPECT_EQ(jar.Table().EntryCount("h60"), 50u);
 }
 
 TEST(CookieJar, EmptyHeadersStoreNothing) {

@@ -104,8 +104,8 @@ struct RefetchCase {
 
 class DownloadRefetch : public Download, public testing::WithParamInterface<RefetchCase> {};
 
-// Whenever the answer does not continue the file exactly, the whole body is
-// fetched again without a range and the file is rewritten.
+// Whenever a partial answer does not continue the file exactly, the whole
+// body is fetched again without a range and the file is rewritten.
 TEST_P(DownloadRefetch, RewritesTheFileFromTheStart) {
   const RefetchCase& c = GetParam();
   WriteFile("answer.tmp", Bytes(c.existingSize, 'x'));
@@ -120,11 +120,40 @@ TEST_P(DownloadRefetch, RewritesTheFileFromTheStart) {
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, DownloadRefetch,
-    testing::Values(RefetchCase{"ignored", "/file/ignored?size=1000&range=ignore", 300},
-                    RefetchCase{"complete", "/file/complete?size=1000", 1000},
+    testing::Values(RefetchCase{"complete", "/file/complete?size=1000", 1000},
                     RefetchCase{"longer", "/file/longer?size=1000", 1500},
                     RefetchCase{"wrongstart", "/file/wrongstart?size=1000&range=wrongstart", 300}),
     [](const testing::TestParamInfo<RefetchCase>& info) { return info.param.name; });
+
+// DownloadToFile itself, on a 206 answer it is handed without RunDownload's
+// own check of the range: it appends only where the file ends, and a range
+// from 0 rewrites the file.
+TEST_F(Download, APartialAnswerContinuesTheFileOnlyWhereItEnds) {
+  struct Case {
+    const char* name;
+    Bytes existing;
+    const char* range;
+    DownloadOutcome outcome;
+    Bytes after;
+  };
+  const Case cases[] = {
+      {"elsewhere", Bytes(200, 'x'), "bytes=300-", DownloadOutcome::kFailed, Bytes(200, 'x')},
+      {"at-the-end", PatternBytes(0, 300), "bytes=300-", DownloadOutcome::kComplete,
+       PatternBytes(0, 1000)},
+      {"from-zero", Bytes(500, 'x'), "bytes=0-", DownloadOutcome::kComplete, PatternBytes(0, 1000)},
+  };
+  for (const Case& c : cases) {
+    WriteFile("answer.tmp", c.existing);
+    const Text marker = Text("case=dl-206-") + c.name;
+    ASSERT_TRUE(session_.Open(Address("/file/partial?size=1000&" + marker), "GET"));
+    ASSERT_TRUE(session_.SetHeader("Range", c.range));
+    ASSERT_TRUE(session_.Send());
+    ASSERT_EQ(session_.GetStatusCode(), 206u) << c.name;
+    EXPECT_EQ(session_.DownloadToFile(Folder() + "\\", "answer.tmp"), c.outcome) << c.name;
+    EXPECT_EQ(ReadFile("answer.tmp"), c.after) << c.name;
+    session_.CloseRequest();
+  }
+}
 
 TEST_F(Download, RefusedStatusesLeaveTheFileUntouched) {
   for (const char* resource : {"/status/404?case=dl-404", "/status/500?case=dl-500",
@@ -143,7 +172,8 @@ TEST_F(Download, RefusedStatusesLeaveTheFileUntouched) {
 TEST_F(Download, AFailedSecondRequestLeavesThePartialFileAlone) {
   std::random_device random;
   WriteFile("answer.tmp", Bytes(300, 'x'));
-  EXPECT_EQ(Run(Address("/flaky/" + std::to_string(random()) + "?size=1000")),
+  // The range is refused, so the whole body is asked for again.
+  EXPECT_EQ(Run(Address("/flaky/" + std::to_string(random()) + "?size=1000&first=416")),
             DownloadOutcome::kFailed);
   EXPECT_EQ(ReadFile("answer.tmp"), Bytes(300, 'x'));
 }
@@ -200,23 +230,30 @@ TEST(ReadsPerWrite, HoldsTheBufferSizeToTwoTo256Megabytes) {
   }
 }
 
+// One-byte chunks come one read each, however fast they arrive.
 TEST_F(Download, WritesNothingBeforeABatchOfReadsIsFull) {
-  // One byte per read; a buffer of 1 MB counts as 2 MB: 256 reads per write.
-  std::vector<std::int64_t> sizeOnDisk;
+  // A buffer of 1 MB counts as 2 MB: 256 reads per write. Progress is
+  // reported once per read, before the batch is written.
+  std::vector<std::int64_t> sizeOnDisk, done;
   const Text path = FilePath("answer.tmp");
-  const auto progress = [&](std::int64_t, std::int64_t done, std::int64_t) {
-    if (done <= 256) sizeOnDisk.push_back(FileSize(path));
+  const auto progress = [&](std::int64_t, std::int64_t bytes, std::int64_t) {
+    sizeOnDisk.push_back(FileSize(path));
+    done.push_back(bytes);
   };
-  EXPECT_EQ(Run(Address("/slow?case=dl-batch&size=300&piece=1&delay=3"), 1, progress),
+  EXPECT_EQ(Run(Address("/chunked?case=dl-batch&size=300&chunk=1"), 1, progress),
             DownloadOutcome::kComplete);
-  ASSERT_GT(sizeOnDisk.size(), 128u) << "the reads were not one byte each";
-  for (std::int64_t size : sizeOnDisk) EXPECT_EQ(size, 0);
+  ASSERT_GT(sizeOnDisk.size(), 256u) << "fewer reads than one batch";
+  for (std::size_t read = 0; read < 256; ++read) EXPECT_EQ(sizeOnDisk[read], 0) << read;
+  EXPECT_EQ(sizeOnDisk[256], done[255]) << "the first batch is written before the next read";
   EXPECT_EQ(ReadFile("answer.tmp"), PatternBytes(0, 300));
 }
 
 TEST_F(Download, ABodyEndingAtABatchBoundaryIsWrittenOnce) {
-  EXPECT_EQ(Run(Address("/slow?case=dl-boundary&size=256&piece=1&delay=1"), 2),
+  int reads = 0;
+  const auto progress = [&](std::int64_t, std::int64_t, std::int64_t) { ++reads; };
+  EXPECT_EQ(Run(Address("/chunked?case=dl-boundary&size=256&chunk=1"), 2, progress),
             DownloadOutcome::kComplete);
+  ASSERT_EQ(reads, 256) << "the body must end exactly where a batch of 256 reads ends";
   EXPECT_EQ(ReadFile("answer.tmp"), PatternBytes(0, 256));
 }
 
@@ -259,14 +296,19 @@ struct SlowCase {
 
 class DownloadTimeLimit : public Download, public testing::WithParamInterface<SlowCase> {};
 
-// The limit here is short; the program's is kDownloadTimeLimit. Either way
-// the task must end near it rather than wait on the server.
+// A short limit here; the program's is kDownloadTimeLimit. The task must end
+// by the limit with the outcome of a download cut short, well before the
+// caller's grace of five seconds past the limit or any of the session's
+// own timeouts (60 s) would end it.
 TEST_P(DownloadTimeLimit, GivesUpWhenTheLimitHasPassed) {
+  constexpr auto kLimit = std::chrono::milliseconds(1000);
   const auto start = Clock::now();
   EXPECT_EQ(DownloadTask(session_, Address(GetParam().resource), Folder(), "answer.tmp", 16, {}, {},
-                         std::chrono::milliseconds(1500)),
+                         kLimit),
             GetParam().outcome);
-  EXPECT_LT(Clock::now() - start, std::chrono::seconds(15));
+  const auto elapsed = Clock::now() - start;
+  EXPECT_GE(elapsed, kLimit - std::chrono::milliseconds(100)) << "ended before its limit";
+  EXPECT_LT(elapsed, kLimit + std::chrono::seconds(4));
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, DownloadTimeLimit,
@@ -285,16 +327,15 @@ void CALLBACK PostQuit(HWND, UINT, UINT_PTR timer, DWORD) {
 }
 
 TEST(DownloadTask, AQuitMessageEndsTheWaitAndIsKeptForTheMainLoop) {
-  // The worker outlives the wait here, so its session must outlive the test.
-  static CookieJar* jar = new CookieJar;
-  static HttpSession* session = new HttpSession(*jar);
+  CookieJar jar;
+  HttpSession session(jar);
   SetTimer(nullptr, 0, 100, PostQuit);
   const auto start = Clock::now();
-  EXPECT_EQ(DownloadTask(*session, Address("/hang?case=dl-quit"),
-                         std::filesystem::temp_directory_path().string(), "zorvane_quit.tmp", 16,
-                         {}, {}, std::chrono::milliseconds(3000)),
+  // With the program's own time limit: only the quit can end this wait early.
+  EXPECT_EQ(DownloadTask(session, Address("/hang?case=dl-quit"),
+                         std::filesystem::temp_directory_path().string(), "zorvane_quit.tmp"),
             DownloadOutcome::kAbandoned);
-  EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(2500));
+  EXPECT_LT(Clock::now() - start, kDownloadTimeLimit / 2);
   MSG message{};
   ASSERT_TRUE(PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
   EXPECT_EQ(message.wParam, 7u);

@@ -113,6 +113,11 @@ std::vector<LoggedRequest> RequestsContaining(std::string_view marker) {
   return requests;
 }
 
+std::size_t TlsHandshakes() {
+  // A TLS record starts with its type, 22 for a handshake, and version 3.x.
+  return RequestsContaining(std::string_view("\x16\x03", 2)).size();
+}
+
 Bytes PatternBytes(std::size_t start, std::size_t count) {
   Bytes bytes(count);
   for (std::size_t i = 0; i < count; ++i) bytes[i] = static_cast<std::uint8_t>((start + i) % 251);

@@ -31,6 +31,9 @@ struct LoggedRequest {
 // Every logged request whose request line contains `marker`, oldest first.
 std::vector<LoggedRequest> RequestsContaining(std::string_view marker);
 
+// How many connections began with a TLS handshake (logged, never answered).
+std::size_t TlsHandshakes();
+
 // The bytes of a pattern body: byte i is i % 251.
 Bytes PatternBytes(std::size_t start, std::size_t count);
 

@@ -65,17 +65,31 @@ TEST(HttpGet, BodiesAboveTheSizeLimitAreRefused) {
   EXPECT_TRUE(HttpGet(Address("/respond?size=1001&nolength=1"), limits).empty());
 }
 
-// The limits here are short; the defaults are tens of seconds. Either way
-// the call ends near its limit instead of waiting on the server.
+// A short time limit here; the default is 30 s. The call must give up by
+// that limit, well before its own connect and receive timeouts (10 s and
+// 15 s by default) would end it.
 TEST(HttpGet, SlowServersAreGivenUpOn) {
   HttpGetLimits limits;
-  limits.timeLimit = std::chrono::milliseconds(1500);
+  limits.timeLimit = std::chrono::milliseconds(1000);
   for (const char* resource :
        {"/hang", "/stall?size=1000&sent=10", "/slow?size=100000&piece=1&delay=20"}) {
     const auto start = std::chrono::steady_clock::now();
     EXPECT_TRUE(HttpGet(Address(resource), limits).empty()) << resource;
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(15)) << resource;
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(elapsed, limits.timeLimit - std::chrono::milliseconds(100))
+        << resource << ": ended before its limit";
+    EXPECT_LT(elapsed, limits.timeLimit + std::chrono::seconds(4)) << resource;
   }
+}
+
+// An https address at a server that speaks plain HTTP: the exchange fails in
+// the handshake, and no request goes out in the clear.
+TEST(HttpGet, HttpsNeverFallsBackToPlainHttp) {
+  const std::size_t handshakes = fake_service::TlsHandshakes();
+  EXPECT_TRUE(HttpGet("https://" + fake_service::HostAndPort() + "/file/get?case=get-https&size=10")
+                  .empty());
+  EXPECT_TRUE(fake_service::RequestsContaining("case=get-https").empty());
+  EXPECT_EQ(fake_service::TlsHandshakes(), handshakes + 1);
 }
 
 }  // namespace

@@ -58,16 +58,6 @@ TEST(HttpSession, SendsTheDefaultHeaderBlockInOrder) {
   EXPECT_FALSE(request.HasHeader("Cookie"));
 }
 
-TEST(HttpSession, TheDefaultBlockIsExactlyTheProgramsBlock) {
-  EXPECT_EQ(kDefaultRequestHeaders,
-            "User-Agent:Mozilla/5.0 (compatible; MSIE 11.0; Windows NT 6.1)\r\n"
-            "Accept:text/html, application/xhtml+xml, */*\r\n"
-            "Accept-Language:zh-cn\r\n"
-            "Cache-Control:no-cache\r\n"
-            "Connection:keep-alive\r\n"
-            "Content-Type:application/x-www-form-urlencoded");
-}
-
 TEST(HttpSession, ReturnsCookiesToTheHostThatSetThem) {
   CookieJar jar;
   HttpSession session(jar);
@@ -102,6 +92,41 @@ TEST(HttpSession, ARedirectToAnotherHostKeepsEachHostsCookies) {
   EXPECT_FALSE(OnlyRequest("case=cross-target").HasHeader("Cookie"));
   EXPECT_EQ(jar.GetCookies("127.0.0.1"), "sid=abc");
   EXPECT_EQ(jar.GetCookies("localhost"), "theirs=1");
+}
+
+// Both hosts have a cookie; each redirected request may carry only the
+// cookies of the host it reaches (its Host line).
+TEST(HttpSession, ARedirectCarriesOnlyTheCookiesOfTheHostItReaches) {
+  const Text port = fake_service::HostAndPort().substr(10);
+  struct Case {
+    const char* marker;
+    Text location;
+    const char* cookie;
+  };
+  const std::vector<Case> cases = {
+      {"to-path", "/echo?case=to-path", "sid=abc"},
+      {"to-same", "http://127.0.0.1:" + port + "/echo?case=to-same", "sid=abc"},
+      {"to-other", "http://localhost:" + port + "/echo?case=to-other", "theirs=1"},
+      {"to-same-no-scheme", "//127.0.0.1:" + port + "/echo?case=to-same-no-scheme", "sid=abc"},
+      // Platforms differ on where this leads (Wine keeps the host and takes
+      // it all as a path): no host's cookies go along.
+      {"to-other-no-scheme", "//localhost:" + port + "/echo?case=to-other-no-scheme", ""},
+  };
+  for (const Case& c : cases) {
+    CookieJar jar;
+    HttpSession session(jar);
+    ASSERT_TRUE(Exchange(session, RespondAddress("set-here", {"Set-Cookie: sid=abc"})));
+    ASSERT_TRUE(Exchange(session, "http://localhost:" + port + "/respond?case=set-there&header=" +
+                                      QueryValue("Set-Cookie: theirs=1")));
+    ASSERT_TRUE(Exchange(
+        session, RespondAddress("redirect-from", {"Location: " + c.location}, "&status=302")));
+    const fake_service::LoggedRequest request = OnlyRequest("case=" + Text(c.marker));
+    EXPECT_EQ(request.Header("Cookie"), c.cookie) << c.marker;
+    const Text host = request.Header("Host").substr(0, request.Header("Host").find(':'));
+    if (request.HasHeader("Cookie")) {
+      EXPECT_EQ(request.Header("Cookie"), jar.GetCookies(host)) << c.marker << " reached " << host;
+    }
+  }
 }
 
 TEST(HttpSession, ARedirectWithinTheHostKeepsItsCookies) {
@@ -200,6 +225,63 @@ TEST(HttpSession, OpenRejectsAddressesItCannotRequest) {
   EXPECT_FALSE(session.Open("not an address", "GET"));
   EXPECT_FALSE(session.Open("", "GET"));
   EXPECT_TRUE(session.IsClosed());
+}
+
+// The plain fake service gets a TLS handshake it does not understand and
+// closes the connection: the request fails, and nothing of it went out in
+// the clear.
+TEST(HttpSession, AnHttpsAddressNeverSpeaksPlainHttp) {
+  const std::size_t handshakes = fake_service::TlsHandshakes();
+  CookieJar jar;
+  HttpSession session(jar);
+  ASSERT_TRUE(
+      session.Open("https://" + fake_service::HostAndPort() + "/echo?case=https-plain", "GET"));
+  EXPECT_TRUE(session.IsSecure());
+  EXPECT_TRUE(session.AddDefaultHeaders());
+  EXPECT_FALSE(session.Send());
+  EXPECT_EQ(session.GetStatusCode(), 0u);
+  EXPECT_TRUE(RequestsContaining("case=https-plain").empty());
+  EXPECT_EQ(fake_service::TlsHandshakes(), handshakes + 1);
+}
+
+// The echo route asks for credentials first (401 or 407) and echoes the
+// request that brings them: the last request logged.
+fake_service::LoggedRequest LastRequest(std::string_view marker) {
+  const std::vector<fake_service::LoggedRequest> requests = RequestsContaining(marker);
+  EXPECT_FALSE(requests.empty()) << marker;
+  return requests.empty() ? fake_service::LoggedRequest{} : requests.back();
+}
+
+TEST(HttpSession, CredentialsGoOutAsBasicAuthorization) {
+  CookieJar jar;
+  HttpSession session(jar);
+  ASSERT_TRUE(session.Open(Address("/echo?challenge=server&case=credentials"), "GET", std::nullopt,
+                           "zorvane", "s3cret:x"));
+  ASSERT_TRUE(session.Send());
+  EXPECT_EQ(session.GetStatusCode(), 200u);
+  const fake_service::LoggedRequest request = LastRequest("case=credentials");
+  EXPECT_EQ(request.Header("Authorization"), "Basic em9ydmFuZTpzM2NyZXQ6eA==");
+  EXPECT_FALSE(request.HasHeader("Proxy-Authorization"));
+
+  // A user without a password is no credential at all.
+  ASSERT_TRUE(session.Open(Address("/echo?challenge=server&case=no-credentials"), "GET",
+                           std::nullopt, "zorvane"));
+  ASSERT_TRUE(session.Send());
+  EXPECT_EQ(session.GetStatusCode(), 401u);
+  EXPECT_FALSE(LastRequest("case=no-credentials").HasHeader("Authorization"));
+}
+
+TEST(HttpSession, ProxyCredentialsGoToTheProxy) {
+  CookieJar jar;
+  HttpSession session(jar);
+  ASSERT_TRUE(
+      session.OpenViaProxy("http://zorvane.invalid/echo?challenge=proxy&case=proxied-credentials",
+                           "GET", fake_service::HostAndPort(), "proxyuser", "pr0xy"));
+  ASSERT_TRUE(session.Send());
+  EXPECT_EQ(session.GetStatusCode(), 200u);
+  const fake_service::LoggedRequest request = LastRequest("case=proxied-credentials");
+  EXPECT_EQ(request.Header("Proxy-Authorization"), "Basic cHJveHl1c2VyOnByMHh5");
+  EXPECT_FALSE(request.HasHeader("Authorization"));
 }
 
 TEST(HttpSession, HttpsAddressesAreSecure) {
@@ -303,6 +385,45 @@ TEST(HttpSession, ReadResponseTextConvertsWhatIsNamedUtf8) {
     for (const Text& line : c.lines) address += "&header=" + QueryValue(line);
     ASSERT_TRUE(Exchange(session, Address(address)));
     EXPECT_EQ(session.ReadResponseText(), c.expected) << c.marker;
+  }
+}
+
+TEST(HttpSession, ReadResponseTextEndsAtTheFirstZeroByte) {
+  CookieJar jar;
+  HttpSession session(jar);
+  ASSERT_TRUE(Exchange(session, Address("/respond?case=zero-byte&bodyhex=61626300646566")));
+  EXPECT_EQ(session.ReadResponseText(), "abc");
+}
+
+// Hex of a document whose "charset=utf-8" begins `at` bytes in, followed by
+// 中文 in UTF-8.
+Text CharsetAt(std::size_t at) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  const Text document = Text(at, ' ') + "charset=utf-8" + "\xe4\xb8\xad\xe6\x96\x87";
+  Text hex;
+  for (unsigned char c : document) {
+    hex += kHex[c >> 4];
+    hex += kHex[c & 15];
+  }
+  return hex;
+}
+
+TEST(HttpSession, ReadResponseTextLooksForTheCharsetInTheFirst1024Bytes) {
+  // "charset=utf-8" is 13 bytes: from 1011 it ends at byte 1024; from 1012
+  // only "charset=utf-" lies within the bytes searched.
+  struct Case {
+    std::size_t at;
+    bool converted;
+  };
+  for (const Case& c : {Case{0, true}, Case{1011, true}, Case{1012, false}, Case{3000, false}}) {
+    CookieJar jar;
+    HttpSession session(jar);
+    ASSERT_TRUE(Exchange(
+        session, Address("/respond?case=charset-at&header=" +
+                         QueryValue("Content-Type: text/html") + "&bodyhex=" + CharsetAt(c.at))));
+    const Text text = session.ReadResponseText();
+    const Text prefix = Text(c.at, ' ') + "charset=utf-8";
+    EXPECT_EQ(text, prefix + (c.converted ? "中文" : "\xe4\xb8\xad\xe6\x96\x87")) << c.at;
   }
 }
 

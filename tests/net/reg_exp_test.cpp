@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "net/code_page.h"
+#include "tests/least_time.h"
 
 namespace {
 
@@ -113,10 +118,20 @@ TEST(RegExp, IndexesOutsideTheMatchesGiveEmptyText) {
   EXPECT_EQ(regExp.SubMatch(2, 1), "");
 }
 
-TEST(RegExp, KeepsItsPattern) {
+TEST(RegExp, ASecondCreateReplacesPatternOptionsAndMatches) {
   RegExp regExp;
   ASSERT_TRUE(regExp.Create(kCharsetPattern));
-  EXPECT_EQ(regExp.GetPattern(), kCharsetPattern);
+  ASSERT_EQ(regExp.Execute("charset=utf-8"), 1);
+  ASSERT_TRUE(regExp.Create("(\\d)", false, std::nullopt, false));
+  EXPECT_EQ(regExp.GetPattern(), "(\\d)");
+  EXPECT_EQ(regExp.MatchCount(), 0);  // the old matches are gone
+  EXPECT_EQ(regExp.SubMatch(1, 1), "");
+  EXPECT_EQ(regExp.Execute("charset=x 1 2"), 1);  // the new pattern, not global
+  EXPECT_EQ(regExp.SubMatch(1, 1), "1");
+  // A pattern that fails to compile matches nothing, not the one before.
+  EXPECT_FALSE(regExp.Create("("));
+  EXPECT_EQ(regExp.GetPattern(), "(");
+  EXPECT_EQ(regExp.Execute("1"), 0);
 }
 
 TEST(RegExp, RejectsPatternsItCannotRun) {
@@ -162,6 +177,77 @@ TEST(RegExp, LongSubjectsAreMatchedWithoutRecursion) {
   ASSERT_TRUE(regExp.Create("Set-Cookie: ?([^=;]*)=([^=;]*)"));
   ASSERT_EQ(regExp.Execute(text), 1);
   EXPECT_EQ(regExp.SubMatch(1, 2).size(), std::size_t{1} << 20);
+}
+
+struct Pathological {
+  const char* pattern;
+  char16_t unit;  // the subject repeats it
+};
+
+// Global matching of patterns whose alternatives outlive each match: each
+// search from the end of the last match would read the rest of the subject
+// again. Measured against the plainest global match of the same subject.
+TEST(RegExp, GlobalMatchingTakesTimeLinearInTheSubject) {
+  const Pathological cases[] = {
+      {"a+b|a", u'a'},          {"a*a*a*b|a", u'a'},
+      {"(x+x+)+y|x", u'x'},     {"\\w+@|\\w", u'w'},
+      {"[^;]*;|.", u'v'},       {"(a*)*b|a", u'a'},
+      {"a{0,40}b|a", u'a'},     {"(?:a|aa)+c|a", u'a'},
+      {"(.*)z|.", u'q'},        {"^(\\w+\\s?)*$|\\w", u'k'},
+      {"(a|b|ab)*x|a|b", u'a'}, {"a+?b|a", u'a'},
+  };
+  constexpr std::size_t kUnits = 20'000;
+  for (const Pathological& c : cases) {
+    const std::string subject(kUnits, static_cast<char>(c.unit));
+    RegExp plain;
+    ASSERT_TRUE(plain.Create(std::string(1, static_cast<char>(c.unit))));
+    RegExp pathological;
+    ASSERT_TRUE(pathological.Create(c.pattern)) << c.pattern;
+    std::int32_t matches = 0;
+    const auto plainTime = LeastTime([&] { plain.Execute(subject); });
+    const auto pathologicalTime = LeastTime([&] { matches = pathological.Execute(subject); });
+    EXPECT_GE(matches, 1) << c.pattern;
+    EXPECT_LT(pathologicalTime.count(), 50 * plainTime.count() + 0.05) << c.pattern;
+  }
+}
+
+// The searches of a global match learn from each other; what they find must
+// be what each search finds alone.
+TEST(RegExp, GlobalMatchesAreThoseOfSearchesMadeOneByOne) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"a+b|a", "aaabaaa aab"},
+      {"(a|ab)(c|bcd)(d*)", "abcdabcd abcd"},
+      {"x*", "axxbx"},
+      {"(\\w+)=([^;\\r\\n]*)", "a=1; b=2\r\nc=3"},
+      {"\\bfoo\\b|o+", "foo fooo foo"},
+      {"(a*)+?b|a", "aaab aab ab b"},
+      {"^\\w+$|\\d", "ab1\ncd2\n"},
+      {"(?:a|aa)+c|a", "aaacaaaa"},
+      {"", "abc"},
+  };
+  for (const auto& [pattern, text] : cases) {
+    RegExp global;
+    ASSERT_TRUE(global.Create(pattern)) << pattern;
+    const std::int32_t count = global.Execute(text);
+    const std::optional<RegExpProgram> program =
+        RegExpProgram::Compile(ToWide(pattern, kCodePageGbk), true, true);
+    ASSERT_TRUE(program);
+    const WideText subject = ToWide(text, kCodePageGbk);
+    std::size_t from = 0;
+    std::vector<std::int64_t> captures;
+    std::int32_t alone = 0;
+    while (from <= subject.size() && program->Search(subject, from, captures)) {
+      ++alone;
+      const Text value = FromWide(
+          std::u16string_view(subject).substr(static_cast<std::size_t>(captures[0]),
+                                              static_cast<std::size_t>(captures[1] - captures[0])),
+          kCodePageGbk);
+      EXPECT_EQ(global.MatchValue(alone), value) << pattern << " match " << alone;
+      const auto end = static_cast<std::size_t>(captures[1]);
+      from = end > static_cast<std::size_t>(captures[0]) ? end : end + 1;
+    }
+    EXPECT_EQ(count, alone) << pattern;
+  }
 }
 
 TEST(RegExp, CopiesKeepPatternAndMatches) {

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "tests/least_time.h"
+
 namespace {
 
 struct FindCase {
@@ -30,6 +34,19 @@ TEST(FindText, Table) {
       // 0xD6 0x41 vs 0xD6 0x61: trail bytes that are letters are not folded.
       {"trail byte not folded", "\xD6\x61", "\xD6\x41", 1, -1},
       {"high byte exact", "\xC4", "\xE4", 1, -1},
+      // 0x80 and 0xFF lead no character: the byte after them is one of its own.
+      {"0x80 is a character of its own",
+       "\x80"
+       "a",
+       "a", 1, 2},
+      {"0xFF is a character of its own",
+       "\xFF"
+       "a",
+       "a", 1, 2},
+      {"0x81 leads a character",
+       "\x81"
+       "a",
+       "a", 1, -1},
   };
   for (const FindCase& c : cases) {
     EXPECT_EQ(FindText(c.text, c.pattern, c.start), c.expected) << c.label;
@@ -41,6 +58,47 @@ TEST(FindText, CaseSensitiveWhenAsked) {
   EXPECT_EQ(FindText("ABC", "B", 1, false), 2);
 }
 
+TEST(TextSearcher, SuccessiveSearchesFindWhatFindTextFinds) {
+  // Two-byte characters whose trail byte is "a" keep some candidates
+  // inside a character.
+  const std::string_view text =
+      "a\xB0"
+      "a"
+      "\xB0\xA1"
+      "aa"
+      "\xD6"
+      "a"
+      "a";
+  TextSearcher searcher(text);
+  for (std::int32_t start = -1; start <= static_cast<std::int32_t>(text.size()) + 1; ++start) {
+    EXPECT_EQ(searcher.Find("a", start), FindText(text, "a", start)) << start;
+  }
+  // Searching further back walks again from the start.
+  EXPECT_EQ(searcher.Find("a", 1), 1);
+  EXPECT_EQ(searcher.Find("aa", 3), 6);
+  EXPECT_EQ(searcher.Find("\xB0\xA1", 2), 4);
+}
+
+TEST(TextSearcher, FindingEveryOccurrenceCostsOnePassOverTheText) {
+  // 240 KB: "/id" everywhere, against the same length searched once for
+  // something it does not hold.
+  std::string marked;
+  while (marked.size() < 240'000) marked += "/id9\xB0\xA1";
+  const std::string plain(marked.size(), 'x');
+  std::int32_t found = 0;
+  const auto everyOccurrence = LeastTime([&] {
+    TextSearcher searcher(marked);
+    found = 0;
+    for (std::int32_t at = searcher.Find("/ID"); at != -1; at = searcher.Find("/ID", at + 1)) {
+      ++found;
+    }
+  });
+  const auto onePass = LeastTime([&] { EXPECT_EQ(FindText(plain, "/id"), -1); });
+  EXPECT_EQ(found, 40'000);
+  // One pass each; finding costs a few steps per occurrence.
+  EXPECT_LT(everyOccurrence.count(), 50 * onePass.count() + 0.05);
+}
+
 TEST(TextBetween, HeaderValueWithLowerCaseMarker) {
   const std::string_view headers = "HTTP/1.1 200 OK\r\nContent-Length: 123\r\nServer: x\r\n";
   EXPECT_EQ(TextBetween(headers, "content-length:", "\r\n"), " 123");
@@ -50,6 +108,12 @@ TEST(TextBetween, MissingMarkersGiveEmptyText) {
   EXPECT_EQ(TextBetween("a=1", "a=", "\r\n"), "");
   EXPECT_EQ(TextBetween("a=1\r\n", "b=", "\r\n"), "");
   EXPECT_EQ(TextBetween("[]", "[", "]"), "");
+}
+
+TEST(TrimBlanks, RemovesSpacesAndTabsAtBothEnds) {
+  EXPECT_EQ(TrimBlanks(" \t a b\t "), "a b");
+  EXPECT_EQ(TrimBlanks("\r\nx\r\n"), "\r\nx\r\n");
+  EXPECT_EQ(TrimBlanks(" \t "), "");
 }
 
 TEST(TextAfterAndBefore, CutAtTheFirstMarker) {

@@ -92,6 +92,8 @@ class Ex_Control {
   void StopTimer();
   void LockRedraw() { redrawEnabled_ = 0; }
   void UnlockRedraw() { redrawEnabled_ = 1; }
+  // Whether finished paints are pushed to the window.
+  bool RedrawEnabled() const { return redrawEnabled_ != 0; }
   // Plays one frame of the control's transition now (the window's clock
   // plays them on its own); the identifier is the reference + 1.
   static void CALLBACK TransitionTick(HWND window, UINT message, UINT_PTR identifier, DWORD time);

@@ -52,7 +52,11 @@ enum CornerStyleValue : int {
   kCornersImageOnly = 1,  // the skin image alone: no border, no region
   kCornersRounded = 7,    // any other value is rounded too
 };
-enum SkinLayoutValue : int { kSkinLayoutNatural = 0, kSkinLayoutStretched = 1, kSkinLayoutCentred = 2 };
+enum SkinLayoutValue : int {
+  kSkinLayoutNatural = 0,
+  kSkinLayoutStretched = 1,
+  kSkinLayoutCentred = 2
+};
 enum SkinTransitionValue : int {
   kSkinLeaveToCaller = -1,  // shown by whoever changed the skin
   kSkinShowNow = 0,
@@ -89,11 +93,11 @@ using ControlHook = std::function<void(HWND, Ex_Control*, WPARAM, LPARAM, int)>;
 struct AttachOptions {
   std::span<const std::uint8_t> skinImage;  // empty: none
   std::optional<COLORREF> themeColour;
-  std::optional<int> captionFlags;    // not given: kCaptionStandard
-  int layerAlpha = kNotLayered;       // or 0–255
-  int skinLayout = kSkinLayoutNatural;      // SkinLayoutValue
-  int cornerStyle = kCornersRounded;  // CornerStyleValue
-  std::optional<bool> resizable;      // not given: the style's WS_THICKFRAME
+  std::optional<int> captionFlags;      // not given: kCaptionStandard
+  int layerAlpha = kNotLayered;         // or 0–255
+  int skinLayout = kSkinLayoutNatural;  // SkinLayoutValue
+  int cornerStyle = kCornersRounded;    // CornerStyleValue
+  std::optional<bool> resizable;        // not given: the style's WS_THICKFRAME
   bool dragMove = true;
   bool fadeSkinEdges = true;
   std::optional<bool> blurBehind;
@@ -157,6 +161,9 @@ class Ex_Window {
   void LayoutCaption();
   void SetShadowColour(COLORREF colour);
   void SetFocusControl(Ex_Control* control, bool fromKeyboard);
+  // No control has the focus afterwards; nothing is told (the caller tells
+  // the control that had it, when it must know).
+  void ClearFocus();
   // Puts the back buffer (or `rect` of it) on screen at once.
   void Present(std::optional<RectF> rect = std::nullopt);
   // animation: a ShowAnimationValue.
@@ -193,9 +200,16 @@ class Ex_Window {
   Ex_Control* PressedControl() const { return pressedControl_; }
   bool Pressed() const { return pressed_ != 0; }
   Ex_Control* KeyboardFocus() const { return keyboardFocus_; }
+  // A control that has drawn the keyboard-focus marker may take it down.
+  void ClearKeyboardFocus() { keyboardFocus_ = nullptr; }
   Ex_Control* FirstControl() const { return firstControl_; }
   Ex_Control* LastControl() const { return lastControl_; }
   int CaptionFlags() const { return captionFlags_; }
+  // The look Attach was given, for windows that copy it.
+  int LayerAlpha() const { return layerAlpha_; }
+  int SkinLayout() const { return skinLayout_; }
+  bool BlurBehind() const { return blurBehind_ != 0; }
+  RECT NineGrid() const { return nineGrid_; }
   // The caption objects; null (or none) when the caption flags leave them out.
   Ex_Control* TitleLabel() const;
   // The drawn title with its own interface (text, colour).

@@ -520,6 +520,11 @@ void Ex_Window::SetFocusControl(Ex_Control* control, bool fromKeyboard) {
   control->SendControlMessage(kMsgFocusGained, 0, ControlParam(old));
 }
 
+void Ex_Window::ClearFocus() {
+  focus_ = nullptr;
+  keyboardFocus_ = nullptr;
+}
+
 void Ex_Window::PointTooltip(Ex_Control* control, std::optional<Text> text) {
   if (!control || !tooltip_) return;
   SendMessageW(tooltip_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tooltipRecord_));

@@ -19,15 +19,29 @@ Routes (query values are percent-encoded UTF-8):
       Any other query shape is answered 400. The keyword picks the answer:
       "empty" no apps; "error500" a 500 page; "emptybody" an empty 200;
       "wrongshape" an object without "results"; "resultsobject" a "results"
-      that is an object; anything else 50 apps (12 free) or 200 apps
-      (50 free). See search_answers.py.
+      that is an object; "cutanswer" the 50-app answer cut off in its
+      middle (the connection closes); "slowanswer" the 50-app answer in
+      2 KB pieces 50 ms apart; "heldicons" 50 apps whose artwork is held
+      (below); anything else 50 apps (12 free) or 200 apps (50 free).
+      See search_answers.py.
   /v1/apple_apps/<id>/
       "versions" of the app (see search_answers.py); id 404 is answered
-      404, id 1 with an object without "versions", id 2 with no versions.
+      404, id 1 with an object without "versions", id 2 with no versions,
+      id 3 never (the request is read and left unanswered), id 4 with an
+      answer cut off in its middle.
   /artwork/<id>/source/<W>x<H>bb.<jpg|gif|bmp>
-      A small real image for 32x32bb, 404 for any other size.
-  /echo
-      200 whose body is the request exactly as received.
+      A small real image for 32x32bb, 404 for any other size. While the
+      hold "artwork" is on, the answer waits until it is released.
+  /artwork/<id>/held/<W>x<H>bb.bmp
+      A 32 x 32 BMP of one colour, pure red (255, 0, 0), answered only once
+      the hold "held" is released (it starts on), or after 60 s.
+  /hold/<name>, /release/<name>
+      Put a hold on, or release it; 204.
+  /echo[?challenge=server|proxy]
+      200 whose body is the request exactly as received. With a challenge
+      it first asks for Basic credentials (401 with WWW-Authenticate, or 407
+      with Proxy-Authenticate) until the request carries Authorization, or
+      Proxy-Authorization.
   /status/<code>
       That status with a short text body.
   /respond?status=S&header=LINE&header=LINE&body=TEXT|bodyhex=HEX|size=N
@@ -39,6 +53,9 @@ Routes (query values are percent-encoded UTF-8):
       body); `cut` sends only the first M body bytes and closes.
   /slow?size=N&piece=K&delay=MS
       N pattern bytes in K-byte pieces, MS milliseconds apart.
+  /chunked?size=N&chunk=K
+      N pattern bytes in chunks of K bytes (Transfer-Encoding: chunked),
+      all sent at once.
   /hang
       Reads the request and never answers.
   /stall?size=N&sent=M
@@ -48,14 +65,27 @@ Routes (query values are percent-encoded UTF-8):
       with 206 and Content-Range (416 when S >= N); "ignore" always answers
       200 with the whole body; "wrongstart" answers 206 for a range that
       starts 100 bytes before the one asked for.
-  /flaky/<token>?size=N
+  /flaky/<token>?size=N&first=S
       The first request for a token gets N pattern bytes (any range is
-      ignored); every later one has its connection closed unanswered.
+      ignored), or with `first` the status S and "Content-Range: bytes */N"
+      (416 says the range asked cannot be served); every later one has its
+      connection closed unanswered.
+  /trickleheaders?delay=MS
+      A status line, then a header line that never ends: one byte every MS
+      milliseconds.
+  /redirectloop/<n>?delay=MS
+      After MS milliseconds a 302 to /redirectloop/<n+1> with the same query.
+  /endless?piece=K
+      A 200 without Content-Length whose body never ends: K pattern bytes
+      at a time.
 
 Pattern bytes: byte i of a pattern body is i % 251.
 
 A request whose target is an absolute address (as sent to a proxy) is
 served by its path.
+
+A connection that starts with a TLS handshake (as an https client sends it)
+is logged with what arrived first, then closed unanswered.
 """
 
 import argparse
@@ -77,18 +107,35 @@ REASONS = {
     200: "OK", 204: "No Content", 206: "Partial Content", 301: "Moved Permanently",
     302: "Found", 303: "See Other", 304: "Not Modified", 307: "Temporary Redirect",
     400: "Bad Request", 401: "Unauthorized", 403: "Forbidden", 404: "Not Found",
-    416: "Range Not Satisfiable", 500: "Internal Server Error", 502: "Bad Gateway",
-    503: "Service Unavailable",
+    407: "Proxy Authentication Required", 416: "Range Not Satisfiable",
+    500: "Internal Server Error", 502: "Bad Gateway", 503: "Service Unavailable",
 }
 
 SEARCH_QUERY = re.compile(
     r"^term=([^&]*)&country=cn&entity=software&(?:explicit=no&limit=(50)|limit=(200))$")
 HISTORY_PATH = re.compile(r"^/v1/apple_apps/([^/]+)/$")
 ARTWORK_PATH = re.compile(r"^/artwork/\d+/source/(\d+x\d+)bb\.(jpg|gif|bmp)$")
+HELD_ARTWORK_PATH = re.compile(r"^/artwork/\d+/held/(\d+x\d+)bb\.bmp$")
+HOLD_PATH = re.compile(r"^/(hold|release)/(\w+)$")
+# How long a held answer waits at most.
+HOLD_LIMIT = 60
 FILE_PATH = re.compile(r"^/file/[\w.-]+$")
 RANGE_HEADER = re.compile(r"^bytes=(\d+)-$")
 
 stopping = threading.Event()
+
+
+def solid_bmp(width, height, red, green, blue):
+    """A 24-bit BMP of one colour."""
+    row = bytes((blue, green, red)) * width
+    row += b"\0" * ((4 - len(row) % 4) % 4)
+    pixels = row * height
+    header = b"BM" + (54 + len(pixels)).to_bytes(4, "little") + b"\0\0\0\0" + \
+        (54).to_bytes(4, "little")
+    info = (40).to_bytes(4, "little") + width.to_bytes(4, "little") + \
+        height.to_bytes(4, "little") + (1).to_bytes(2, "little") + (24).to_bytes(2, "little") + \
+        b"\0" * 4 + len(pixels).to_bytes(4, "little") + b"\0" * 16
+    return header + info + pixels
 
 
 def pattern_bytes(start, count):
@@ -131,6 +178,7 @@ class Response:
         self.send_bytes = None  # send only this many body bytes, then close
         self.close = False
         self.pieces = None  # (piece size, delay in seconds)
+        self.chunk = None  # chunked transfer encoding with chunks of this size
         self.stall = False  # after the body bytes, send nothing more
 
 
@@ -162,8 +210,15 @@ def read_request(stream):
     return request
 
 
+TLS_HANDSHAKE = 0x16
+
+
 class Handler(socketserver.StreamRequestHandler):
     def handle(self):
+        first = self.rfile.peek(1)[:1]
+        if first and first[0] == TLS_HANDSHAKE:
+            self.server.log(self.rfile.read1(65536))
+            return
         while not stopping.is_set():
             request = read_request(self.rfile)
             if request is None:
@@ -175,14 +230,42 @@ class Handler(socketserver.StreamRequestHandler):
             if response == "hang":
                 stopping.wait(600)
                 return
+            if response == "trickle-headers":
+                self.trickle_headers(request.int_param("delay", 100) / 1000.0)
+                return
+            if response == "endless":
+                self.endless(max(1, request.int_param("piece", 8192)))
+                return
             keep_open = self.send(response)
             if not keep_open or (request.header("Connection") or "").lower() == "close":
                 return
 
+    def trickle_headers(self, delay):
+        try:
+            self.wfile.write(b"HTTP/1.1 200 OK\r\nX-Trickle: ")
+            while not stopping.wait(delay):
+                self.wfile.write(b"x")
+                self.wfile.flush()
+        except OSError:
+            pass
+
+    def endless(self, piece):
+        try:
+            self.wfile.write(b"HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\n"
+                             b"Connection: close\r\n\r\n")
+            body = pattern_bytes(0, piece)
+            while not stopping.is_set():
+                self.wfile.write(body)
+                self.wfile.flush()
+        except OSError:
+            pass
+
     def send(self, response):
         reason = REASONS.get(response.status, "Status")
         lines = ["HTTP/1.1 %d %s" % (response.status, reason)] + response.lines
-        if response.length is not None:
+        if response.chunk:
+            lines.append("Transfer-Encoding: chunked")
+        elif response.length is not None:
             lines.append("Content-Length: %d" % response.length)
         closing = response.close or response.length is None or response.send_bytes is not None
         lines.append("Connection: " + ("close" if closing else "keep-alive"))
@@ -190,6 +273,10 @@ class Handler(socketserver.StreamRequestHandler):
         body = response.body
         if response.send_bytes is not None:
             body = body[:response.send_bytes]
+        if response.chunk:
+            body = b"".join(b"%x\r\n" % len(body[at:at + response.chunk]) +
+                            body[at:at + response.chunk] + b"\r\n"
+                            for at in range(0, len(body), response.chunk)) + b"0\r\n\r\n"
         try:
             if response.pieces:
                 size, delay = response.pieces
@@ -219,9 +306,20 @@ def route(request, server):
         return history(match.group(1))
     match = ARTWORK_PATH.match(path)
     if match:
+        server.wait_for_release("artwork")
         return artwork(match.group(1), match.group(2))
+    match = HELD_ARTWORK_PATH.match(path)
+    if match:
+        server.wait_for_release("held")
+        if match.group(1) != "32x32":
+            return Response(404, b"<html><body>Not Found</body></html>", "text/html")
+        return Response(200, solid_bmp(32, 32, 255, 0, 0), "image/bmp")
+    match = HOLD_PATH.match(path)
+    if match:
+        server.set_hold(match.group(2), match.group(1) == "hold")
+        return Response(204, b"", None)
     if path == "/echo":
-        return Response(200, request.raw)
+        return echo(request)
     if path.startswith("/status/"):
         code = int(path[len("/status/"):])
         return Response(code, ("status %d" % code).encode())
@@ -233,6 +331,11 @@ def route(request, server):
         response.pieces = (max(1, request.int_param("piece", 1)),
                            request.int_param("delay", 10) / 1000.0)
         return response
+    if path == "/chunked":
+        response = Response(200, pattern_bytes(0, request.int_param("size")),
+                            "application/octet-stream")
+        response.chunk = max(1, request.int_param("chunk", 1))
+        return response
     if path == "/hang":
         return "hang"
     if path == "/stall":
@@ -243,11 +346,24 @@ def route(request, server):
         return response
     if FILE_PATH.match(path):
         return file_resource(request)
+    if path == "/trickleheaders":
+        return "trickle-headers"
+    if path.startswith("/redirectloop/"):
+        hop = int(path[len("/redirectloop/"):] or 0)
+        time.sleep(request.int_param("delay", 0) / 1000.0)
+        response = Response(302, b"", None)
+        response.lines = ["Location: /redirectloop/%d?%s" % (hop + 1, request.query)]
+        return response
+    if path == "/endless":
+        return "endless"
     if path.startswith("/flaky/"):
-        if server.first_time(path):
-            return Response(200, pattern_bytes(0, request.int_param("size")),
-                            "application/octet-stream")
-        return None
+        if not server.first_time(path):
+            return None
+        if "first" in request.params:
+            response = Response(request.int_param("first"), b"", None)
+            response.lines = ["Content-Range: bytes */%d" % request.int_param("size")]
+            return response
+        return Response(200, pattern_bytes(0, request.int_param("size")), "application/octet-stream")
     return Response(404, b"not found")
 
 
@@ -259,12 +375,22 @@ def search(request, server):
     limit = int(match.group(2) or match.group(3))
     status, body = search_answers.search_answer(keyword, limit, server.base_address())
     content_type = "text/javascript; charset=utf-8" if status == 200 else "text/html"
-    return Response(status, body, content_type)
+    response = Response(status, body, content_type)
+    if keyword == "cutanswer":
+        response.send_bytes = len(body) // 2
+    if keyword == "slowanswer":
+        response.pieces = (2048, 0.05)
+    return response
 
 
 def history(app_id):
+    if app_id == "3":
+        return "hang"
     status, body = search_answers.history_answer(app_id)
-    return Response(status, body, "application/json")
+    response = Response(status, body, "application/json")
+    if app_id == "4":
+        response.send_bytes = len(body) // 2
+    return response
 
 
 def artwork(size, extension):
@@ -272,6 +398,22 @@ def artwork(size, extension):
         return Response(404, b"<html><body>Not Found</body></html>", "text/html")
     with open(os.path.join(IMAGE_FOLDER, "icon." + extension), "rb") as image:
         return Response(200, image.read(), IMAGE_TYPES[extension])
+
+
+CHALLENGES = {
+    "server": (401, "Authorization", "WWW-Authenticate"),
+    "proxy": (407, "Proxy-Authorization", "Proxy-Authenticate"),
+}
+
+
+def echo(request):
+    challenge = CHALLENGES.get(request.param("challenge"))
+    if challenge and not request.header(challenge[1]):
+        status, _, asking = challenge
+        response = Response(status, b"credentials needed")
+        response.lines.append('%s: Basic realm="fake"' % asking)
+        return response
+    return Response(200, request.raw)
 
 
 def respond(request):
@@ -324,6 +466,28 @@ class Server(socketserver.ThreadingMixIn, socketserver.TCPServer):
         self.log_path = log_path
         self.seen_lock = threading.Lock()
         self.seen = set()
+        self.holds_lock = threading.Lock()
+        # name -> Event, set while the hold is released
+        self.holds = {"held": threading.Event()}
+
+    def hold_event(self, name):
+        with self.holds_lock:
+            if name not in self.holds:
+                self.holds[name] = threading.Event()
+                self.holds[name].set()
+            return self.holds[name]
+
+    def set_hold(self, name, on):
+        event = self.hold_event(name)
+        if on:
+            event.clear()
+        else:
+            event.set()
+
+    def wait_for_release(self, name):
+        event = self.hold_event(name)
+        if not event.is_set():
+            event.wait(HOLD_LIMIT)
 
     def first_time(self, key):
         with self.seen_lock:

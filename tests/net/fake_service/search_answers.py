@@ -14,7 +14,8 @@ Apps are numbered from 0. App i has:
   fileSizeBytes    "<(i + 1) * 1000000 + 123456>"
   formattedPrice   "免费" when i % 4 == 2, else "¥6.00"
   artworkUrl60     <base>/artwork/<trackId>/source/60x60bb.<ext>, ext gif
-                   when i % 10 == 3, bmp when i % 10 == 7, else jpg
+                   when i % 10 == 3, bmp when i % 10 == 7, else jpg; for the
+                   keyword "heldicons" <base>/artwork/<trackId>/held/60x60bb.bmp
 So a 50-app answer has 12 free apps (2, 6, ..., 46) and a 200-app answer 50.
 
 Version history of app id N (a decimal number): 3 + N % 5 versions; version
@@ -64,14 +65,16 @@ def track_id(index):
     return 1100000000 + index
 
 
-def app(index, base):
+def app(index, base, held=False):
     ident = track_id(index)
     if index < len(SPECIAL_NAMES):
         name = Raw('"' + SPECIAL_NAMES[index][0] + '"')
     else:
         name = "应用 %d" % index
     extension = "gif" if index % 10 == 3 else "bmp" if index % 10 == 7 else "jpg"
-    artwork = "%s/artwork/%d/source/" % (base, ident)
+    if held:
+        extension = "bmp"
+    artwork = "%s/artwork/%d/%s/" % (base, ident, "held" if held else "source")
     free = index % 4 == 2
     page = "https://itunes.apple.com/cn/app/app-%d/id%d?mt=8" % (index, ident)
     shots = ["https://is1-ssl.mzstatic.com/image/thumb/Purple/%d/%d/392x696bb.jpg" % (ident, n)
@@ -142,7 +145,8 @@ def search_answer(keyword, limit, base):
                      '"queryParameters":{"output":"json","entity":"software"}}').encode()
     if keyword == "resultsobject":
         return 200, b'{"resultCount":1,"results":{"trackName":"x","version":"1"}}'
-    return 200, results_answer([app(index, base) for index in range(limit)])
+    held = keyword == "heldicons"
+    return 200, results_answer([app(index, base, held) for index in range(limit)])
 
 
 def history_answer(app_id):

@@ -1,0 +1,45 @@
+#include "app/application.h"
+
+#include "app/service_answers.h"
+
+namespace {
+
+constexpr int kNameColumn = 2;
+
+}  // namespace
+
+Application::Application() {
+  // The two documents are the process-wide objects between the history list
+  // and the search's session in the program's order; they live until exit.
+  HistoryDocument();
+  SearchDocument();
+  search_.SetDisplay(&display_);
+}
+
+Application::~Application() = default;
+
+LRESULT Application::HandleWindowMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_TIMER:
+      if (wParam != kAnswerTimerId) return -1;
+      search_.OnAnswerTimer();
+      return 0;
+    case kMsgIconArrived:
+      if (const std::unique_ptr<IconArrival> arrival = icons_.Receive(wParam, lParam)) {
+        ApplyIcon(*arrival);
+      }
+      return 0;
+    default:
+      return -1;
+  }
+}
+
+void Application::ApplyIcon(const IconArrival& arrival) {
+  const int index = arrival.row - 1;
+  const bool replaced =
+      arrival.picture.bitmap
+          ? controls_.resultImages.ReplaceBitmap(arrival.picture.bitmap.get(), index)
+          : controls_.resultImages.ReplaceIcon(arrival.picture.icon.get(), index);
+  // The row keeps its placeholder when the image list refused the picture.
+  if (replaced) controls_.resultList.SetCellImage(arrival.row, kNameColumn, index, true);
+}

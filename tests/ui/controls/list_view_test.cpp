@@ -1,0 +1,810 @@
+#include <string>
+#include <vector>
+
+#include "tests/ui/controls/controls_window.h"
+#include "tests/ui/controls/list_images.h"
+#include "ui/controls/image_list.h"
+#include "ui/controls/list_view.h"
+
+namespace {
+
+using Gdiplus::ARGB;
+using namespace Gdiplus::DllExports;
+
+constexpr Argb kRed = 0xFFFF0000;
+
+class ListViewTest : public ControlsTest {
+ protected:
+  void TearDown() override {
+    images.Destroy();
+    ControlsTest::TearDown();
+  }
+
+  // A report list of two columns at (10, 10), 300 × 220 by default.
+  void MakeReport(ListViewOptions options = {}, int width = 300, int height = 220) {
+    list.Create(hwnd, 10, 10, width, height, options);
+    list.AddColumn(std::nullopt, "No.", 40);
+    list.AddColumn(std::nullopt, "名称", 200);
+  }
+  void Fill(int count) {
+    for (int n = list.ItemCount() + 1, end = n + count; n < end; ++n) {
+      const int item = list.AddItem(std::nullopt, std::to_string(n));
+      list.SetItemText(item, 2, "row " + std::to_string(n));
+    }
+    Pump();
+  }
+  // A 32 × 32 image list of one red image, given to the list's items.
+  void GiveImages() {
+    ASSERT_TRUE(images.Create(32, 32));
+    ASSERT_EQ(images.AddBitmap(SolidBitmap(0x00FF0000).get()), 0);
+    list.SetImageLists(std::nullopt, std::nullopt, images.Handle());
+  }
+
+  // Window coordinates of a point of row `item`, `dx` into the item view.
+  POINT RowPoint(int item, int dx = 20) {
+    const RectF row = list.ItemRect(item);
+    return POINT{list.Left() + static_cast<int>(list.ItemView().X + row.X) + dx,
+                 list.Top() + static_cast<int>(list.ItemArea().Y + row.Y) + list.RowHeight() / 2};
+  }
+  void MoveTo(int item) {
+    const POINT p = RowPoint(item);
+    Move(p.x, p.y);
+  }
+  void Mouse(UINT message, int item, WPARAM keys = 0) {
+    const POINT p = RowPoint(item);
+    Move(p.x, p.y);
+    SendMessageW(hwnd, message, keys, Point(p.x, p.y));
+  }
+  void ClickRow(int item, WPARAM keys = 0) {
+    Mouse(WM_LBUTTONDOWN, item, keys | MK_LBUTTON);
+    Mouse(WM_LBUTTONUP, item, keys);
+  }
+  void RightClickRow(int item) {
+    Mouse(WM_RBUTTONDOWN, item, MK_RBUTTON);
+    Mouse(WM_RBUTTONUP, item, 0);
+  }
+  void Wheel(int delta) {
+    SendMessageW(hwnd, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(static_cast<SHORT>(delta))),
+                 Point(100, 100));
+  }
+  // The items whose state is "selected".
+  std::vector<int> Selected() {
+    std::vector<int> selected;
+    for (int n = 1; n <= list.ItemCount(); ++n)
+      if (list.IsSelected(n)) selected.push_back(n);
+    return selected;
+  }
+  // A pixel of the list's bitmap at a point of row `item`.
+  ARGB RowPixel(int item, int dx) {
+    const POINT p = RowPoint(item, dx);
+    return PixelOf(list, p.x - list.Left(), p.y - list.Top());
+  }
+
+  Ex_ListView list;
+  Ex_ImageList images;
+};
+
+// ---- Layout -------------------------------------------------------------------
+
+int FontRow(Ex_Control& control) {
+  Gdiplus::REAL height = 0;
+  GdipGetFontHeight(DefaultFont(), control.Graphics(), &height);
+  return static_cast<int>(height) + 3;
+}
+
+TEST_F(ListViewTest, EachViewLaysOutItsRowsHeaderAndContent) {
+  const struct {
+    const char* name;
+    int view;
+    bool images;
+    int columnWidth;
+  } cases[] = {
+      {"report", Ex_ListView::kReport, false, 100},
+      {"report with icons", Ex_ListView::kReport, true, 100},
+      {"wide report", Ex_ListView::kReport, false, 400},
+      {"tiles", Ex_ListView::kTiles, false, 100},
+      {"tiles with icons", Ex_ListView::kTiles, true, 100},
+      {"list", Ex_ListView::kList, false, 100},
+      {"list with icons", Ex_ListView::kList, true, 100},
+  };
+  ASSERT_TRUE(images.Create(32, 32));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Ex_ListView view;
+    ListViewOptions options;
+    options.viewMode = c.view;
+    view.Create(hwnd, 10, 10, 300, 220, options);
+    if (c.images) view.SetImageLists(std::nullopt, std::nullopt, images.Handle());
+    view.AddColumn(std::nullopt, "A", c.columnWidth);
+    view.AddColumn(std::nullopt, "B", c.columnWidth);
+    for (int n = 1; n <= 60; ++n) view.AddItem(std::nullopt, std::to_string(n));
+    Pump();
+
+    const int font = FontRow(view), image = c.images ? 32 : 0;
+    EXPECT_EQ(view.ContentRect().Width, 296);
+    EXPECT_EQ(view.ContentRect().Height, 216);
+    const int header = c.view == Ex_ListView::kReport ? font + 6 : 0;
+    EXPECT_EQ(view.HeaderHeight(), header);
+    EXPECT_EQ(view.ItemArea().Y, 2 + header);
+    EXPECT_EQ(view.ItemArea().Height, 216 - header);
+    const bool wide = 2 * c.columnWidth > 296;
+    if (c.view == Ex_ListView::kTiles) {
+      EXPECT_EQ(view.RowHeight(), font + image + 8);
+      EXPECT_EQ(view.TileWidth(), view.RowHeight() + 20);
+      EXPECT_EQ(view.TilesPerRow(), 296 / view.TileWidth());
+      const int rows = (60 + view.TilesPerRow() - 1) / view.TilesPerRow();
+      EXPECT_EQ(view.ContentHeight(), rows * view.RowHeight());
+      EXPECT_EQ(view.ContentWidth(), static_cast<int>(view.ItemView().Width));
+    } else {
+      EXPECT_EQ(view.RowHeight(), c.images ? 38 : font + 3);
+      EXPECT_EQ(view.ContentHeight(), 60 * view.RowHeight());
+      const int columns = c.view == Ex_ListView::kReport && wide ? 2 * c.columnWidth + 12 : 296;
+      EXPECT_EQ(view.ContentWidth(),
+                c.view == Ex_ListView::kReport ? columns : static_cast<int>(view.ItemView().Width));
+    }
+    // Every view here holds more rows than it shows.
+    EXPECT_TRUE(view.VerticalBar().Visible());
+    EXPECT_EQ(view.ItemView().Width, view.ItemArea().Width - 10);
+    EXPECT_EQ(view.HorizontalBar().Visible(), wide ? 1 : 0);
+    EXPECT_EQ(view.ItemView().Height, view.ItemArea().Height - (wide ? 10 : 0));
+  }
+}
+
+TEST_F(ListViewTest, TheFirstColumnIsLeftAlignedAndLaterOnesKeepTheirAlignment) {
+  ListViewOptions options;
+  options.textColour = kRed;
+  list.Create(hwnd, 10, 10, 300, 220, options);
+  EXPECT_EQ(list.AddColumn(std::nullopt, "A", 100, 2), 1);
+  EXPECT_EQ(list.AddColumn(std::nullopt, "B", 100, 2), 2);
+  list.AddItem(std::nullopt, "x");
+  list.SetItemText(1, 2, "y");
+  const PixelBox first = Find(list, [](ARGB p) { return IsRed(p); });
+  ASSERT_FALSE(first.Empty());
+  // Column 1's text sits at its left; column 2's at its right edge.
+  EXPECT_LT(first.left, 20);
+  EXPECT_GT(first.right, 180);
+  EXPECT_LE(first.right, 2 + 200);
+  // A column inserted in front moves the cells along.
+  EXPECT_EQ(list.AddColumn(1, "Z", 30), 1);
+  EXPECT_EQ(list.GetItemText(1, 1), "");
+  EXPECT_EQ(list.GetItemText(1, 2), "x");
+  EXPECT_EQ(list.GetItemText(1, 3), "y");
+  EXPECT_EQ(list.GetCellImage(1, 1), 0);  // a new column's cells name image 0
+  EXPECT_EQ(list.GetColumnText(2), "A");
+  EXPECT_TRUE(list.DeleteColumn(1));
+  EXPECT_EQ(list.GetItemText(1, 1), "x");
+  EXPECT_EQ(list.ColumnCount(), 2);
+}
+
+TEST_F(ListViewTest, ItemRectAndItemAtYRoundTripInEveryView) {
+  for (int view : {Ex_ListView::kReport, Ex_ListView::kTiles, Ex_ListView::kList}) {
+    SCOPED_TRACE(view);
+    Ex_ListView l;
+    ListViewOptions options;
+    options.viewMode = view;
+    l.Create(hwnd, 10, 10, 300, 220, options);
+    l.AddColumn(std::nullopt, "A", 100);
+    for (int n = 1; n <= 60; ++n) l.AddItem(std::nullopt, std::to_string(n));
+    Pump();
+    for (int target : {1, 30, 60}) {
+      l.EnsureVisible(target);
+      ASSERT_GE(target, l.FirstVisible());
+      ASSERT_LE(target, l.LastVisible());
+      const int tiles = view == Ex_ListView::kTiles ? l.TilesPerRow() : 1;
+      for (int n = l.FirstVisible(); n <= std::min(l.LastVisible(), l.ItemCount()); ++n) {
+        const RectF rect = l.ItemRect(n);
+        const int rowStart = (n - 1) / tiles * tiles + 1;
+        const float top = rect.Y - static_cast<float>(l.VerticalOffset());
+        EXPECT_EQ(l.ItemAtY(0, top + 0.5f), rowStart) << n;
+        EXPECT_EQ(l.ItemAtY(0, top + static_cast<float>(l.RowHeight()) - 0.5f), rowStart) << n;
+        // The middle of a fully shown row hits it.
+        if (rect.Y >= 0 && rect.Y + rect.Height <= l.ItemView().Height) {
+          int item = 0, column = 0;
+          const float x = static_cast<float>(l.Left()) + l.ItemView().X + rect.X + rect.Width / 2;
+          const float y = static_cast<float>(l.Top()) + l.ItemView().Y + rect.Y + rect.Height / 2;
+          EXPECT_TRUE(l.HitTest(x, y, item, column));
+          EXPECT_EQ(item, n);
+        }
+      }
+    }
+  }
+}
+
+TEST_F(ListViewTest, ColumnsWiderThanTheViewShowTheHorizontalBar) {
+  MakeReport();
+  EXPECT_FALSE(list.HorizontalBar().Visible());
+  const float tall = list.ItemView().Height;
+  list.SetColumnWidth(2, 400);
+  Pump();
+  EXPECT_TRUE(list.HorizontalBar().Visible());
+  EXPECT_EQ(list.ContentWidth(), 440 + 12);
+  EXPECT_EQ(list.ItemView().Height, tall - 10);
+  // Scrolled sideways, a press finds the column under the pointer.
+  list.OnHorizontalScroll(100);
+  Fill(1);
+  int item = 0, column = 0;
+  const POINT p = RowPoint(1, 0);
+  EXPECT_TRUE(list.HitTest(static_cast<float>(p.x), static_cast<float>(p.y), item, column, true));
+  EXPECT_EQ(column, 2);
+  // Narrow again: nothing is left to scroll.
+  list.SetColumnWidth(2, 100);
+  Pump();
+  EXPECT_FALSE(list.HorizontalBar().Visible());
+  EXPECT_EQ(list.HorizontalOffset(), 0);
+  EXPECT_EQ(list.ItemView().Height, tall);
+}
+
+// ---- Painting -----------------------------------------------------------------
+
+TEST_F(ListViewTest, RowsAddedBelowTheViewPaintNothingButTheScrollBar) {
+  MakeReport();
+  Fill(20);
+  ASSERT_TRUE(list.VerticalBar().Visible());
+  const int last = list.LastVisible();
+  // Marks in a row of the item layer and of the list's own bitmap: a repaint
+  // of that row would clear them.
+  const POINT p = RowPoint(2, 150);
+  const int x = p.x - list.Left(), y = p.y - list.Top();
+  const int layerX = x - static_cast<int>(list.ItemArea().X);
+  const int layerY = y - static_cast<int>(list.ItemArea().Y);
+  constexpr ARGB kMark = 0xFF00FF00;
+  GdipBitmapSetPixel(list.Bitmap(), x, y, kMark);
+  GdipBitmapSetPixel(list.ItemLayer(), layerX, layerY, kMark);
+  int paints = 0;
+  CountPaints(list, paints);
+  const int maximum = list.VerticalBar().Maximum();
+  for (int n = 21; n <= 200; ++n) {
+    list.AddItem(std::nullopt, std::to_string(n), -1, 0, 0, std::nullopt, true);
+    list.SetItemText(n, 2, "below");
+    list.SetCellImage(n, 2, 0, true);
+  }
+  Pump();
+  EXPECT_EQ(list.LastVisible(), last);
+  EXPECT_EQ(paints, 0);
+  ARGB pixel = 0;
+  GdipBitmapGetPixel(list.ItemLayer(), layerX, layerY, &pixel);
+  EXPECT_EQ(pixel, kMark);
+  EXPECT_EQ(PixelOf(list, x, y), kMark);
+  EXPECT_GT(list.VerticalBar().Maximum(), maximum);
+
+  // The check can fail: a change to that row repaints it.
+  list.SetItemText(2, 2, "changed");
+  GdipBitmapGetPixel(list.ItemLayer(), layerX, layerY, &pixel);
+  EXPECT_NE(pixel, kMark);
+  EXPECT_NE(PixelOf(list, x, y), kMark);
+}
+
+TEST_F(ListViewTest, ARowShowsItsIconFromTheImageList) {
+  MakeReport();
+  GiveImages();
+  Fill(3);
+  EXPECT_EQ(list.RowHeight(), 38);
+  // Column 2 starts at 40; its content one pixel in, the icon at its left.
+  auto iconPixel = [&](int item) { return RowPixel(item, 40 + 1 + 16); };
+  EXPECT_FALSE(IsRed(iconPixel(2)));
+  EXPECT_TRUE(list.SetCellImage(2, 2, 0, true));
+  EXPECT_TRUE(IsRed(iconPixel(2)));
+  EXPECT_FALSE(IsRed(iconPixel(1)));
+  // A new picture in the image list shows at the row's next repaint.
+  ASSERT_TRUE(images.ReplaceBitmap(SolidBitmap(0x0000FF00).get(), 0));
+  list.Redraw();
+  EXPECT_TRUE(IsGreen(iconPixel(2)));
+  // An index without a picture draws none.
+  list.SetCellImage(2, 2, 7, true);
+  EXPECT_FALSE(IsGreen(iconPixel(2)));
+}
+
+TEST_F(ListViewTest, ACellTextThatJustFitsShowsItsLastCharacter) {
+  ListViewOptions options;
+  options.textColour = kRed;
+  list.Create(hwnd, 10, 10, 300, 220, options);
+  // The result list's size column: 56 pixels, room for four characters.
+  list.AddColumn(std::nullopt, "大小/MB", 56);
+  list.AddItem(std::nullopt, "应用名称", -1, 0, 0, std::nullopt, true);
+  list.AddItem(std::nullopt, "应用名", -1, 0, 0, std::nullopt, true);
+  const PixelBox four = Find(list, [&](ARGB p) { return IsRed(p); });
+  list.SetItemText(1, 1, "");
+  const PixelBox three = Find(list, [&](ARGB p) { return IsRed(p); });
+  ASSERT_FALSE(three.Empty());
+  EXPECT_EQ(four.left, three.left);
+  EXPECT_GE(four.right - three.right, 10);  // one more character, not an ellipsis
+  EXPECT_LE(four.right, 2 + 56);
+}
+
+TEST_F(ListViewTest, TheHeaderCaptionShowsItsLastCharacter) {
+  list.Create(hwnd, 10, 10, 300, 220);
+  list.AddColumn(std::nullopt, "应用名称", 56);
+  const int header = list.HeaderHeight();
+  auto caption = [&] {
+    PixelBox box;
+    bool found = false;
+    for (int y = 2; y < 2 + header; ++y)
+      for (int x = 2; x < 2 + 56 - 1; ++x) {
+        const ARGB p = PixelOf(list, x, y);
+        if (!(Alpha(p) > 100 && Luminance(p) < 100)) continue;
+        if (!found) box = PixelBox{x, y, x, y};
+        found = true;
+        box.left = std::min(box.left, x);
+        box.right = std::max(box.right, x);
+      }
+    return box;
+  };
+  const PixelBox four = caption();
+  list.SetColumnText(1, "应用名");
+  const PixelBox three = caption();
+  ASSERT_FALSE(three.Empty());
+  EXPECT_GE(four.right - three.right, 10);
+}
+
+// ---- Selection ----------------------------------------------------------------
+
+struct Step {
+  enum Kind { kClick, kRightClick, kKey } kind;
+  int item;  // the key for kKey
+  WPARAM keys;
+  std::vector<int> selected;
+  int current;
+};
+
+class ListSelectionTest : public ListViewTest {
+ protected:
+  void Run(const std::vector<Step>& steps) {
+    for (size_t i = 0; i < steps.size(); ++i) {
+      const Step& s = steps[i];
+      SCOPED_TRACE(i);
+      if (s.kind == Step::kClick) ClickRow(s.item, s.keys);
+      if (s.kind == Step::kRightClick) RightClickRow(s.item);
+      if (s.kind == Step::kKey) Key(static_cast<WPARAM>(s.item));
+      EXPECT_EQ(Selected(), s.selected);
+      EXPECT_EQ(list.SelectedIndex(), s.current);
+      if (!list.SingleSelection()) {
+        EXPECT_EQ(list.GetSelection().size(), s.selected.size());
+      }
+    }
+  }
+};
+
+TEST_F(ListSelectionTest, SingleSelectionKeepsOneSelectedRow) {
+  MakeReport();
+  Fill(12);
+  Run({
+      {Step::kClick, 3, 0, {3}, 3},
+      {Step::kClick, 5, 0, {5}, 5},
+      {Step::kClick, 7, MK_CONTROL, {7}, 7},
+      {Step::kClick, 2, MK_SHIFT, {2}, 2},
+      {Step::kRightClick, 4, 0, {4}, 4},
+      {Step::kKey, VK_DOWN, 0, {4}, 4},
+      {Step::kKey, VK_END, 0, {4}, 4},
+  });
+  EXPECT_EQ(list.SelectionCount(), 0);
+}
+
+TEST_F(ListSelectionTest, MultipleSelectionFollowsCtrlAndShift) {
+  ListViewOptions options;
+  options.singleSelection = false;
+  MakeReport(options);
+  Fill(12);
+  Run({
+      {Step::kClick, 2, 0, {2}, 2},
+      {Step::kClick, 4, MK_CONTROL, {2, 4}, 4},
+      {Step::kClick, 2, MK_CONTROL, {4}, 2},
+      // The current item anchors the range and stays where it was.
+      {Step::kClick, 6, MK_SHIFT, {2, 3, 4, 5, 6}, 2},
+      {Step::kClick, 1, MK_SHIFT, {1, 2}, 2},
+      // A right click on a selected row keeps the selection.
+      {Step::kRightClick, 1, 0, {1, 2}, 1},
+      {Step::kRightClick, 9, 0, {9}, 9},
+      {Step::kClick, 8, 0, {8}, 8},
+      {Step::kKey, VK_UP, 0, {8}, 8},
+  });
+  list.SelectedIndex(3);
+  EXPECT_EQ(Selected(), (std::vector<int>{3}));
+  EXPECT_EQ(list.GetSelection(), (std::vector<int>{3}));
+  // An invalid number clears the selection and leaves no current item.
+  EXPECT_EQ(list.SelectedIndex(99), 0);
+  EXPECT_TRUE(Selected().empty());
+  EXPECT_EQ(list.SelectionCount(), 0);
+}
+
+TEST_F(ListSelectionTest, AClickSelectsTheRowUnderThePointerAfterAWheelScroll) {
+  MakeReport();
+  Fill(40);
+  ClickRow(2);
+  // The wheel moves other rows under the resting pointer.
+  Wheel(-120);
+  const POINT p = RowPoint(2 + 3);
+  SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, Point(p.x, p.y));
+  SendMessageW(hwnd, WM_LBUTTONUP, 0, Point(p.x, p.y));
+  EXPECT_EQ(Selected(), (std::vector<int>{5}));
+  EXPECT_EQ(list.SelectedIndex(), 5);
+}
+
+TEST_F(ListSelectionTest, HoverSelectionFollowsThePointer) {
+  MakeReport();
+  Fill(8);
+  list.HoverSelection(1);
+  std::vector<int> pressed;
+  list.SetPressHandler([&](Ex_Control*, Ex_Control*, int item) { pressed.push_back(item); });
+  MoveTo(3);
+  MoveTo(3);
+  MoveTo(6);
+  EXPECT_EQ(Selected(), (std::vector<int>{6}));
+  EXPECT_EQ(list.SelectedIndex(), 6);
+  EXPECT_EQ(pressed, (std::vector<int>{3, 6}));
+  EXPECT_EQ(list.HotItem(), 0);
+}
+
+// ---- Hot tracking, tooltips, handlers ----------------------------------------
+
+TEST_F(ListViewTest, TheHotRowFollowsThePointerAndGoesWhenItLeaves) {
+  MakeReport();
+  Fill(6);
+  const ARGB plain = RowPixel(3, 150);
+  MoveTo(3);
+  EXPECT_EQ(list.HotItem(), 3);
+  EXPECT_EQ(list.ItemState(3), Ex_ListView::kHot);
+  // The hot row is tinted with the window's blue theme.
+  EXPECT_GT(Blue(RowPixel(3, 150)) - Red(RowPixel(3, 150)), 20);
+  EXPECT_LT(Blue(plain) - Red(plain), 5);
+  MoveTo(4);
+  EXPECT_EQ(list.ItemState(3), Ex_ListView::kNormal);
+  EXPECT_EQ(list.ItemState(4), Ex_ListView::kHot);
+  EXPECT_EQ(RowPixel(3, 150), plain);
+  // A selected row keeps its state under and after the pointer.
+  ClickRow(5);
+  MoveTo(6);
+  EXPECT_EQ(list.ItemState(5), Ex_ListView::kSelected);
+  // Below the last row there is no item.
+  const POINT below = RowPoint(6);
+  Move(below.x, below.y + 3 * list.RowHeight());
+  EXPECT_EQ(list.HotItem(), 0);
+  EXPECT_EQ(list.ItemState(6), Ex_ListView::kNormal);
+  MoveTo(2);
+  SendMessageW(hwnd, WM_MOUSELEAVE, 0, 0);
+  EXPECT_EQ(list.HotItem(), 0);
+  EXPECT_EQ(list.ItemState(2), Ex_ListView::kNormal);
+  EXPECT_EQ(list.ItemState(5), Ex_ListView::kSelected);
+}
+
+TEST_F(ListViewTest, TheTooltipShowsTheCellUnderThePointer) {
+  MakeReport();
+  Fill(3);
+  auto tip = [&] {
+    wchar_t text[80] = {};
+    TTTOOLINFOW info{};
+    info.cbSize = TTTOOLINFOW_V2_SIZE;
+    info.hwnd = hwnd;
+    info.lpszText = text;
+    if (!SendMessageW(window.TooltipWindow(), TTM_ENUMTOOLSW, 0, reinterpret_cast<LPARAM>(&info)))
+      return std::wstring(L"<none>");
+    return std::wstring(text);
+  };
+  MoveTo(2);
+  EXPECT_EQ(tip(), L"2");
+  const POINT p = RowPoint(2, 100);
+  Move(p.x, p.y);
+  EXPECT_EQ(list.HotColumn(), 2);
+  EXPECT_EQ(tip(), L"row 2");
+  const POINT below = RowPoint(3);
+  Move(below.x, below.y + 3 * list.RowHeight());
+  EXPECT_EQ(tip(), L"<none>");
+}
+
+TEST_F(ListViewTest, HandlersGetTheItemAfterTheSelectionChanged) {
+  MakeReport();
+  Fill(6);
+  std::vector<std::string> calls;
+  auto record = [&](const char* what) {
+    return [this, &calls, what](Ex_Control* parent, Ex_Control* control, int item) {
+      EXPECT_EQ(parent, nullptr);
+      EXPECT_EQ(control, &list);
+      calls.push_back(std::string(what) + std::to_string(item));
+    };
+  };
+  list.SetPressHandler(record("press "));
+  list.SetClickHandler(record("click "));
+  list.SetRightClickHandler(record("right "));
+  int seenByBinding = -1;
+  list.BindEvent(WM_RBUTTONUP, [&](Ex_Control*, Ex_Control*, UINT, WPARAM, LPARAM) {
+    seenByBinding = list.SelectedIndex();
+  });
+  ClickRow(2);
+  RightClickRow(4);
+  // Released over another row: no click.
+  Mouse(WM_LBUTTONDOWN, 5, MK_LBUTTON);
+  Mouse(WM_LBUTTONUP, 6, 0);
+  EXPECT_EQ(calls,
+            (std::vector<std::string>{"press 2", "click 2", "press 4", "right 4", "press 5"}));
+  EXPECT_EQ(seenByBinding, 4);
+}
+
+// ---- Scrolling ------------------------------------------------------------------
+
+TEST_F(ListViewTest, TheWheelScrollsWithinTheRowsAndTheVisibleRangeFollows) {
+  MakeReport();
+  Fill(5);
+  ClickRow(1);  // the wheel goes to the focused control
+  Wheel(-120);
+  EXPECT_EQ(list.VerticalOffset(), 0);  // everything fits: nothing to scroll
+  Fill(45);
+  ASSERT_TRUE(list.VerticalBar().Visible());
+  const int row = list.RowHeight();
+  Wheel(-120);
+  EXPECT_EQ(list.VerticalOffset(), -3 * row);
+  EXPECT_EQ(list.FirstVisible(), 4);
+  EXPECT_EQ(list.VerticalBar().Position(), 3 * row);
+  Wheel(120);
+  Wheel(120);
+  EXPECT_EQ(list.VerticalOffset(), 0);
+  EXPECT_EQ(list.FirstVisible(), 1);
+  for (int i = 0; i < 30; ++i) Wheel(-120);
+  const int maximum = list.ContentHeight() - static_cast<int>(list.ItemView().Height);
+  EXPECT_EQ(list.VerticalOffset(), -maximum);
+  EXPECT_EQ(list.VerticalBar().Maximum(), maximum);
+  EXPECT_LE(list.FirstVisible(), 50);
+  EXPECT_GE(list.LastVisible(), 50);
+  // The last row is shown at the bottom: the pointer finds it there.
+  const RectF view = list.ItemView();
+  int item = 0, column = 0;
+  EXPECT_TRUE(list.HitTest(static_cast<float>(list.Left()) + view.X + 5,
+                           static_cast<float>(list.Top()) + view.Y + view.Height - 2, item,
+                           column));
+  EXPECT_EQ(item, 50);
+}
+
+TEST_F(ListViewTest, DraggingTheScrollBarsThumbScrollsTheRows) {
+  MakeReport();
+  Fill(60);
+  Ex_ScrollBar& bar = list.VerticalBar();
+  ASSERT_TRUE(bar.Visible());
+  EXPECT_EQ(bar.Left(),
+            list.Left() + static_cast<int>(list.ItemArea().X + list.ItemArea().Width) - 10);
+  const RectF thumb = bar.ThumbRect();
+  const int x = bar.Left() + 5, y = bar.Top() + static_cast<int>(thumb.Y) + 3;
+  Move(x, y);
+  Press(x, y);
+  Move(x, y + 60);
+  EXPECT_GT(bar.Position(), 0);
+  EXPECT_EQ(list.VerticalOffset(), -bar.Position());
+  EXPECT_EQ(list.FirstVisible(), list.ItemAtY(0, static_cast<float>(bar.Position())));
+  const int middle = list.FirstVisible();
+  EXPECT_GT(middle, 1);
+  Move(x, y + 1000);
+  Release(x, y + 1000);
+  EXPECT_EQ(bar.Position(), bar.Maximum());
+  EXPECT_GE(list.LastVisible(), 60);
+  // The rows shown are the rows hit.
+  int item = 0, column = 0;
+  const POINT p = RowPoint(list.FirstVisible() + 1);
+  EXPECT_TRUE(list.HitTest(static_cast<float>(p.x), static_cast<float>(p.y), item, column));
+  EXPECT_EQ(item, list.FirstVisible() + 1);
+}
+
+// The pixels of the list's item view.
+std::vector<ARGB> ViewPixels(Ex_ListView& list) {
+  std::vector<ARGB> pixels;
+  const RectF view = list.ItemView();
+  for (int y = static_cast<int>(view.Y); y < static_cast<int>(view.Y + view.Height); ++y)
+    for (int x = static_cast<int>(view.X); x < static_cast<int>(view.X + view.Width); ++x)
+      pixels.push_back(PixelOf(list, x, y));
+  return pixels;
+}
+
+TEST_F(ListViewTest, ScrolledRowsLookAsIfPaintedAfresh) {
+  MakeReport();
+  GiveImages();
+  Fill(60);
+  for (int n = 1; n <= 60; n += 3) list.SetCellImage(n, 2, 0, true);
+  ClickRow(2);
+  const int row = list.RowHeight();
+  const int maximum = list.VerticalBar().Maximum();
+  for (int position : {row, 2 * row, 2 * row + 7, 5 * row, 4 * row + 3, 0, 20 * row, maximum,
+                       maximum - row, maximum - row / 2}) {
+    SCOPED_TRACE(position);
+    list.SendControlMessage(Ex_ListView::kScrollTo, 0, position);
+    ASSERT_EQ(list.VerticalOffset(), -position);
+    const std::vector<ARGB> scrolled = ViewPixels(list);
+    list.Redraw();  // every row painted again
+    EXPECT_TRUE(ViewPixels(list) == scrolled);
+  }
+  // A row changed without a repaint is painted when the view moves on.
+  list.SendControlMessage(Ex_ListView::kScrollTo, 0, 0);
+  const ARGB plain = RowPixel(3, 60);
+  list.SetCellImage(3, 2, 0, false);
+  EXPECT_EQ(RowPixel(3, 60), plain);
+  list.SendControlMessage(Ex_ListView::kScrollTo, 0, row);
+  EXPECT_TRUE(IsRed(RowPixel(3, 60)));
+}
+
+TEST_F(ListViewTest, EnsureVisibleScrollsAnItemIntoTheView) {
+  MakeReport();
+  Fill(60);
+  EXPECT_TRUE(list.EnsureVisible(3));
+  EXPECT_EQ(list.VerticalOffset(), 0);
+  EXPECT_TRUE(list.EnsureVisible(40));
+  EXPECT_GE(40, list.FirstVisible());
+  EXPECT_LE(40, list.LastVisible());
+  EXPECT_EQ(list.VerticalBar().Position(), -list.VerticalOffset());
+  // The row's bottom is at the view's bottom.
+  EXPECT_EQ(40 * list.RowHeight() + list.VerticalOffset(),
+            static_cast<int>(list.ItemView().Height));
+  EXPECT_TRUE(list.EnsureVisible(1));
+  EXPECT_EQ(list.VerticalOffset(), 0);
+  EXPECT_FALSE(list.EnsureVisible(61));
+}
+
+// ---- Deleting under the pointer --------------------------------------------------
+
+TEST_F(ListViewTest, DeletingRowsAdjustsTheNumbersThatNameThem) {
+  ListViewOptions options;
+  options.singleSelection = false;
+  MakeReport(options);
+  Fill(10);
+  ClickRow(3);
+  ClickRow(7, MK_CONTROL);
+  MoveTo(5);
+  ASSERT_EQ(list.HotItem(), 5);
+  EXPECT_TRUE(list.DeleteItem(7));  // current and selected
+  EXPECT_EQ(list.SelectedIndex(), 0);
+  EXPECT_EQ(list.GetSelection(), (std::vector<int>{3}));
+  EXPECT_TRUE(list.DeleteItem(1));  // above all of them
+  EXPECT_EQ(list.GetSelection(), (std::vector<int>{2}));
+  EXPECT_EQ(list.HotItem(), 4);
+  EXPECT_EQ(list.ItemState(4), Ex_ListView::kHot);
+  EXPECT_EQ(list.GetItemText(4, 1), "5");
+  EXPECT_TRUE(list.DeleteItem(4));  // the hot one
+  EXPECT_EQ(list.HotItem(), 0);
+  // Rows inserted in front move the numbers the other way.
+  list.AddItem(1, "new");
+  EXPECT_EQ(list.GetSelection(), (std::vector<int>{3}));
+  EXPECT_TRUE(list.IsSelected(3));
+  // The pointer and the keys go on with what is there now.
+  MoveTo(4);
+  EXPECT_EQ(list.HotItem(), 4);
+  EXPECT_EQ(list.GetItemText(4, 1), "4");
+  ClickRow(4, MK_SHIFT);
+  EXPECT_EQ(Selected(), (std::vector<int>{4}));
+  Key(VK_DOWN);
+  EXPECT_EQ(Selected(), (std::vector<int>{4}));
+}
+
+TEST_F(ListViewTest, AfterClearThePointerAndKeysFindNoOldRows) {
+  for (bool single : {true, false}) {
+    SCOPED_TRACE(single);
+    Ex_ListView l;
+    ListViewOptions options;
+    options.singleSelection = single;
+    l.Create(hwnd, 10, 10, 300, 220, options);
+    l.AddColumn(std::nullopt, "A", 100);
+    for (int n = 1; n <= 30; ++n) l.AddItem(std::nullopt, std::to_string(n));
+    Pump();
+    const RectF view = l.ItemView();
+    const int x = l.Left() + static_cast<int>(view.X) + 10;
+    const int y = l.Top() + static_cast<int>(view.Y) + l.RowHeight() * 3 / 2;
+    Move(x, y);
+    Press(x, y);
+    Release(x, y);
+    Move(x, y + l.RowHeight());
+    ASSERT_EQ(l.SelectedIndex(), 2);
+    ASSERT_EQ(l.HotItem(), 3);
+    Wheel(-120);
+    ASSERT_NE(l.VerticalOffset(), 0);
+
+    l.Clear();
+    Pump();
+    EXPECT_EQ(l.ItemCount(), 0);
+    EXPECT_EQ(l.SelectedIndex(), 0);
+    EXPECT_EQ(l.HotItem(), 0);
+    EXPECT_EQ(l.SelectionCount(), 0);
+    EXPECT_EQ(l.VerticalOffset(), 0);
+    EXPECT_FALSE(l.VerticalBar().Visible());
+    EXPECT_EQ(l.VerticalBar().Position(), 0);
+    Move(x, y);
+    Press(x, y);
+    Release(x, y);
+    SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT, Point(x, y));
+    SendMessageW(hwnd, WM_LBUTTONUP, 0, Point(x, y));
+    Key(VK_DOWN);
+    Wheel(-120);
+    SendMessageW(hwnd, WM_MOUSELEAVE, 0, 0);
+    EXPECT_EQ(l.HotItem(), 0);
+    EXPECT_EQ(l.SelectedIndex(), 0);
+    EXPECT_EQ(l.SelectionCount(), 0);
+    EXPECT_FALSE(l.IsSelected(2));
+    // New rows start clean.
+    l.AddItem(std::nullopt, "a");
+    l.AddItem(std::nullopt, "b");
+    EXPECT_EQ(l.ItemState(2), Ex_ListView::kNormal);
+    EXPECT_EQ(l.SelectedIndex(), 0);
+    Move(x, y);
+    EXPECT_EQ(l.HotItem(), 2);
+  }
+}
+
+// ---- Edge cases ---------------------------------------------------------------
+
+TEST_F(ListViewTest, ATileViewNarrowerThanATileShowsOneTilePerRow) {
+  ListViewOptions options;
+  options.viewMode = Ex_ListView::kTiles;
+  list.Create(hwnd, 10, 10, 30, 200, options);
+  GiveImages();
+  Fill(12);
+  ASSERT_GT(list.TileWidth(), 30);
+  EXPECT_EQ(list.TilesPerRow(), 1);
+  EXPECT_EQ(list.ContentHeight(), 12 * list.RowHeight());
+  EXPECT_EQ(list.ItemRect(5).Y, 4.0f * list.RowHeight() + list.VerticalOffset());
+  EXPECT_EQ(list.ItemAtY(0, 2.5f * list.RowHeight()), 3);
+  EXPECT_TRUE(list.EnsureVisible(12));
+  EXPECT_LE(list.FirstVisible(), 12);
+  EXPECT_GE(list.LastVisible(), 12);
+  list.Width(20);
+  Pump();
+  EXPECT_EQ(list.TilesPerRow(), 1);
+}
+
+TEST_F(ListViewTest, AListNotYetLaidOutDividesByNothing) {
+  Ex_ListView bare;
+  EXPECT_EQ(bare.RowHeight(), 0);
+  EXPECT_EQ(bare.ItemAtY(0, 100), 101);
+  EXPECT_FALSE(bare.EnsureVisible(1));
+  EXPECT_EQ(bare.ContentHeight(), 0);
+  ListViewOptions options;
+  options.viewMode = Ex_ListView::kTiles;
+  Ex_ListView tiles;
+  tiles.Create(hwnd, 10, 10, 0, 0, options);
+  tiles.AddItem(std::nullopt, "a");
+  EXPECT_GE(tiles.ItemAtY(0, 50), 1);
+  EXPECT_TRUE(tiles.EnsureVisible(1));
+}
+
+TEST_F(ListViewTest, NumbersOutOfRangeReadAndWriteNothing) {
+  MakeReport();
+  Fill(3);
+  const int bad[][2] = {{0, 1}, {4, 1}, {-1, 1}, {1, 0}, {1, 3}, {1, -1}};
+  for (const auto& cell : bad) {
+    SCOPED_TRACE(testing::Message() << cell[0] << ", " << cell[1]);
+    list.SetItemText(cell[0], cell[1], "x");
+    EXPECT_EQ(list.GetItemText(cell[0], cell[1]), "");
+    EXPECT_FALSE(list.SetCellImage(cell[0], cell[1], 2));
+    EXPECT_EQ(list.GetCellImage(cell[0], cell[1]), -1);
+    EXPECT_FALSE(list.IsValidIndex(cell[0], cell[1]));
+  }
+  for (int column : {0, 3, -2}) {
+    EXPECT_EQ(list.GetColumnText(column), "");
+    EXPECT_EQ(list.SetColumnText(column, "x"), "");
+    EXPECT_EQ(list.GetColumnWidth(column), 0);
+    EXPECT_EQ(list.SetColumnWidth(column, 9), 0);
+    EXPECT_EQ(list.GetColumnImage(column), -1);
+    EXPECT_EQ(list.SetColumnImage(column, 1), -1);
+    EXPECT_FALSE(list.DeleteColumn(column));
+  }
+  EXPECT_FALSE(list.DeleteItem(0));
+  EXPECT_FALSE(list.DeleteItem(4));
+  EXPECT_EQ(list.AddItem(5, "far"), 0);
+  EXPECT_EQ(list.AddColumn(4, "far"), 0);
+  EXPECT_EQ(list.ItemState(9), 0);
+  EXPECT_EQ(list.GetItemData(9), 0);
+  EXPECT_FALSE(list.AddToSelection(9));
+  // Nothing changed.
+  EXPECT_EQ(list.ItemCount(), 3);
+  EXPECT_EQ(list.ColumnCount(), 2);
+  for (int n = 1; n <= 3; ++n) EXPECT_EQ(list.GetItemText(n, 1), std::to_string(n));
+}
+
+TEST_F(ListViewTest, FindItemLooksByTextAndByData) {
+  MakeReport();
+  Fill(5);
+  list.SetItemData(4, 77);
+  list.SetItemText(5, 2, "Row FIVE");
+  EXPECT_EQ(list.FindItem("3"), 3);
+  EXPECT_EQ(list.FindItem("3", 4), 0);
+  EXPECT_EQ(list.FindItem("row 2", 1, true, 2), 2);
+  EXPECT_EQ(list.FindItem("five", 1, false, 2), 5);
+  EXPECT_EQ(list.FindItem("five", 1, true, 2), 0);
+  EXPECT_EQ(list.FindItem("row 4", 1, true, -1), 4);
+  EXPECT_EQ(list.FindItem("x", 1, true, 9), 0);
+  EXPECT_EQ(list.FindItemByData(std::nullopt, 77), 4);
+  EXPECT_EQ(list.FindItemByData(5, 77), 0);
+}
+
+}  // namespace

@@ -1,0 +1,398 @@
+#include <windowsx.h>
+
+#include <algorithm>
+#include <cctype>
+#include <vector>
+
+#include "net/code_page.h"
+#include "net/text_encoding.h"
+#include "ui/controls/clipboard_text.h"
+#include "ui/controls/edit.h"
+#include "ui/controls/gbk_columns.h"
+#include "ui/framework/text_drawing.h"
+#include "ui/framework/window.h"
+
+using namespace Gdiplus;
+using namespace Gdiplus::DllExports;
+
+namespace {
+
+bool Contains(const RectF& rect, float x, float y) {
+  return x >= rect.X && y >= rect.Y && x < rect.X + rect.Width && y < rect.Y + rect.Height;
+}
+
+bool HasDoubleByteCharacter(std::string_view text) {
+  return std::any_of(text.begin(), text.end(),
+                     [](char byte) { return static_cast<unsigned char>(byte) >= 0x80; });
+}
+
+}  // namespace
+
+LRESULT Ex_Edit::KeyDown(WPARAM key, LPARAM, bool fromMenu) {
+  const bool password = inputMode_ == Ex_EditBuffer::kPassword;
+  const bool readOnly = inputMode_ == Ex_EditBuffer::kReadOnly;
+  if (GetKeyState(VK_CONTROL) < 0 || fromMenu) {
+    if (password) return -1;
+    switch (key) {
+      case kEditSelectAll:
+        anchorLine_ = 1;
+        anchorColumn_ = 0;
+        caretLine_ = buffer_.LineCount();
+        caretColumn_ = buffer_.ColumnCount(caretLine_);
+        AfterCaretMoved();
+        return 0;
+      case kEditCopy:
+        if (HasSelection()) CopySelection();
+        return 0;
+      case kEditPaste: {
+        const std::size_t limit = multiLine_ ? kMultiLinePasteLimit : kSingleLinePasteLimit;
+        const ::Text pasted = ReadClipboardText(HostWindow(), limit);
+        if (!pasted.empty()) InsertText(pasted);
+        return 0;
+      }
+      case kEditCut:
+        if (readOnly) return -1;
+        if (HasSelection() && CopySelection()) DeleteSelection(false);
+        return 0;
+      default:
+        return -1;
+    }
+  }
+
+  const bool shift = !password && GetKeyState(VK_SHIFT) < 0;
+  const int lastLine = buffer_.LineCount();
+  switch (key) {
+    case VK_BACK:
+      if (DeleteSelection(false) != 0) return 0;
+      if (caretColumn_ > 0) {
+        --caretColumn_;
+      } else if (caretLine_ > 1) {
+        --caretLine_;
+        caretColumn_ = buffer_.ColumnCount(caretLine_);
+      }
+      DeleteSelection(false);
+      return 0;
+    case VK_RETURN:
+      if (multiLine_) InsertText("\r\n");
+      return 0;
+    case VK_DELETE:
+      DeleteSelection(false);
+      return 0;
+    case VK_SPACE:
+      return 0;
+    case VK_HOME:
+      caretColumn_ = 0;
+      break;
+    case VK_END:
+      caretColumn_ = buffer_.ColumnCount(caretLine_);
+      break;
+    case VK_LEFT:
+      if (caretColumn_ > 0) {
+        --caretColumn_;
+      } else if (multiLine_ && caretLine_ > 1) {
+        --caretLine_;
+        caretColumn_ = buffer_.ColumnCount(caretLine_);
+      }
+      break;
+    case VK_RIGHT:
+      if (caretColumn_ < buffer_.ColumnCount(caretLine_)) {
+        ++caretColumn_;
+      } else if (multiLine_ && caretLine_ < lastLine) {
+        ++caretLine_;
+        caretColumn_ = 0;
+      }
+      break;
+    case VK_UP:
+    case VK_DOWN:
+      if (multiLine_) {
+        caretLine_ = std::clamp(caretLine_ + (key == VK_UP ? -1 : 1), 1, lastLine);
+        caretColumn_ = std::min(caretColumn_, buffer_.ColumnCount(caretLine_));
+      }
+      break;
+    default:
+      return -1;
+  }
+  if (!shift) {
+    anchorLine_ = caretLine_;
+    anchorColumn_ = caretColumn_;
+  }
+  AfterCaretMoved();
+  return 0;
+}
+
+LRESULT Ex_Edit::OnEditCommand(WPARAM wParam, LPARAM lParam) {
+  // Only the edit menu's own commands, which name this box (or nothing) in
+  // lParam; a control's notification or any other command that reaches the
+  // box does nothing.
+  const WORD command = LOWORD(wParam);
+  if (HIWORD(wParam) != 0 || (lParam != 0 && lParam != static_cast<LPARAM>(ControlParam(this))))
+    return -1;
+  if (command != kEditSelectAll && command != kEditCopy && command != kEditPaste &&
+      command != kEditCut)
+    return -1;
+  return KeyDown(command, 0, true);
+}
+
+bool Ex_Edit::CopySelection() {
+  return WriteClipboardText(HostWindow(), SelectedText());
+}
+
+void Ex_Edit::InsertText(std::string_view text) {
+  if (inputMode_ == Ex_EditBuffer::kReadOnly || text.empty()) return;
+  DeleteSelection(true);
+  const int at = BytePosition(caretLine_, caretColumn_);
+  const int after = buffer_.InsertAt(at, text, multiLine_ != 0);
+  std::tie(caretLine_, caretColumn_) = buffer_.LineColumnOf(after);
+  anchorLine_ = caretLine_;
+  anchorColumn_ = caretColumn_;
+  MeasureText();
+  // Typing at the end keeps the end in view.
+  if (caretLine_ == buffer_.LineCount()) verticalOffset_ = LowestVerticalOffset();
+  caretRect_ = CaretRect(caretLine_, caretColumn_ - 1, true);
+  UpdateScrollBars(false, true);
+  Paint();
+  UpdateCaret(HasFocus(), true);
+  NotifyChange();
+}
+
+int Ex_Edit::DeleteSelection(bool silent) {
+  if (inputMode_ == Ex_EditBuffer::kReadOnly) return 1;
+  if (!HasSelection()) return 0;
+  const int anchor = BytePosition(anchorLine_, anchorColumn_);
+  const int caret = BytePosition(caretLine_, caretColumn_);
+  if (caret < anchor) {
+    anchorLine_ = caretLine_;
+    anchorColumn_ = caretColumn_;
+  } else {
+    caretLine_ = anchorLine_;
+    caretColumn_ = anchorColumn_;
+  }
+  buffer_.DeleteRange(anchor, caret, multiLine_ != 0);
+  MeasureText();
+  caretRect_ = CaretRect(caretLine_, caretColumn_ - 1, true);
+  const int lines = buffer_.LineCount();
+  firstVisibleLine_ = std::min(firstVisibleLine_, lines);
+  lastVisibleLine_ = std::min(lastVisibleLine_, lines);
+  UpdateScrollBars(false, true);
+  Paint();
+  UpdateCaret(HasFocus(), true);
+  if (!silent) NotifyChange();
+  return 1;
+}
+
+void Ex_Edit::OnCharacter(WPARAM code) {
+  if (code < 28 || code > 126) return;
+  const char character = static_cast<char>(code);
+  const bool digit = character >= '0' && character <= '9';
+  if (inputMode_ == Ex_EditBuffer::kInteger && !digit && character != '-') return;
+  if (inputMode_ == Ex_EditBuffer::kDecimal) {
+    if (code < '-' || code > '9') return;
+    if (character == '.' && buffer_.Text().find('.') != ::Text::npos) return;
+  }
+  InsertText(std::string_view(&character, 1));
+}
+
+void Ex_Edit::OnImeComposition(LPARAM lParam) {
+  if (!(lParam & GCS_RESULTSTR)) return;
+  HWND host = HostWindow();
+  HIMC context = ImmGetContext(host);
+  if (!context) return;
+  // The wide call: the result then reaches the text intact whatever the
+  // machine's ANSI code page is.
+  std::u16string result;
+  const LONG bytes = ImmGetCompositionStringW(context, GCS_RESULTSTR, nullptr, 0);
+  if (bytes > 0) {
+    // The buffer's own size, not the answer's: an odd byte count must not
+    // let the second call write past it.
+    result.resize(static_cast<std::size_t>(bytes) / sizeof(char16_t));
+    const LONG copied =
+        ImmGetCompositionStringW(context, GCS_RESULTSTR, result.data(),
+                                 static_cast<DWORD>(result.size() * sizeof(char16_t)));
+    result.resize(copied > 0
+                      ? std::min(result.size(), static_cast<std::size_t>(copied) / sizeof(char16_t))
+                      : 0);
+  }
+  ImmReleaseContext(host, context);
+  const ::Text text = TextFromInput(result);
+  // Plain ASCII arrives as characters (WM_CHAR) as well.
+  if (HasDoubleByteCharacter(text)) InsertText(LeftWholeCharacters(text, kSingleLinePasteLimit));
+}
+
+int Ex_Edit::ColumnFromPoint(float x, float y, int& line) {
+  x -= textRect_.X;
+  y -= textRect_.Y;
+  const float total = static_cast<float>(buffer_.TotalHeight());
+  const float contentY =
+      std::clamp(y - static_cast<float>(verticalOffset_), 0.0f, std::max(0.0f, total - 1));
+  line = std::max(1, FindLineAt(contentY, firstVisibleLine_));
+  x = std::max(x, 0.0f);
+  const std::wstring text = DisplayLine(line);
+  const int count = static_cast<int>(text.size());
+  GpGraphics* graphics = Graphics();
+  if (count == 0 || !graphics) return 0;
+
+  // Text coordinates with the scroll offsets in: those of the line's layout.
+  const LineBox box = buffer_.LineRect(line);
+  RectF layout = LineLayout(box);
+  layout.X -= textRect_.X;
+  layout.Y -= textRect_.Y;
+  float px = x, py = y;
+  RectF all;
+  GdiplusRegion rows;
+  if (MeasureTextRange(graphics, text, style_.Font(), style_.Format(), 0, count, layout, all,
+                       &rows)) {
+    const std::vector<RectF> rects = RegionRects(rows.get());
+    // The row the point is in; the nearest one above or below the text.
+    const RectF* row = rects.empty() ? nullptr : &rects.front();
+    for (const RectF& r : rects) {
+      if (py >= r.Y - 2 && py < r.Y + r.Height + 2) row = &r;
+    }
+    if (!rects.empty() && py >= rects.back().Y + rects.back().Height + 2) row = &rects.back();
+    if (row) {
+      py = std::clamp(py, row->Y, row->Y + row->Height - 1);
+      px = std::clamp(px, row->X, std::max(row->X, row->X + row->Width - 1));
+    }
+  }
+
+  int lo = 0, hi = count, mid = 0;
+  while (lo <= hi) {
+    mid = (lo + hi) / 2;
+    RectF cell;
+    if (mid >= count ||
+        !MeasureTextRange(graphics, text, style_.Font(), style_.Format(), mid, 1, layout, cell) ||
+        (cell.Width <= 0 && cell.Height <= 0)) {
+      lo = mid + 1;
+      continue;
+    }
+    cell.Y -= 6;
+    cell.Height += 11;
+    if (Contains(cell, px, py)) return mid + (px > cell.X + cell.Width / 2 ? 1 : 0);
+    if (py < cell.Y || (py < cell.Y + cell.Height && px < cell.X))
+      hi = mid - 1;
+    else
+      lo = mid + 1;
+  }
+  return std::clamp(mid, 0, count);
+}
+
+void Ex_Edit::SelectWordAtCaret() {
+  const ::Text bytes = buffer_.LineText(caretLine_);
+  std::vector<bool> word;  // per column: an ASCII letter or digit
+  for (std::size_t at = 0; at < bytes.size(); at += CharacterSize(bytes, at)) {
+    const auto byte = static_cast<unsigned char>(bytes[at]);
+    word.push_back(byte < 0x80 && std::isalnum(byte));
+  }
+  const int count = static_cast<int>(word.size());
+  int from = std::clamp(caretColumn_, 0, count), to = from;
+  while (from > 0 && word[static_cast<std::size_t>(from - 1)]) --from;
+  while (to < count && word[static_cast<std::size_t>(to)]) ++to;
+  if (from == to && to < count) ++to;
+  anchorLine_ = caretLine_;
+  anchorColumn_ = from;
+  caretColumn_ = to;
+}
+
+void Ex_Edit::OnLeftButtonDown(WPARAM wParam, LPARAM lParam) {
+  const bool password = inputMode_ == Ex_EditBuffer::kPassword;
+  const DWORD now = GetTickCount();
+  const RectF bounds = Bounds();
+  const float x = static_cast<float>(GET_X_LPARAM(lParam)) - bounds.X;
+  const float y = static_cast<float>(GET_Y_LPARAM(lParam)) - bounds.Y;
+  if (wParam == kDoubleClickMark && !password) {
+    doubleClicked_ = 1;
+    doubleClickTime_ = now;
+    SelectWordAtCaret();
+  } else if (doubleClicked_ && !password && now - doubleClickTime_ <= kTripleClickMilliseconds) {
+    anchorLine_ = caretLine_;
+    anchorColumn_ = 0;
+    caretColumn_ = buffer_.ColumnCount(caretLine_);
+    doubleClicked_ = 0;
+  } else {
+    // A press beside the text (on the border) keeps the selection.
+    if (Contains(textRect_, x, y)) {
+      int line = caretLine_;
+      caretColumn_ = ColumnFromPoint(x, y, line);
+      caretLine_ = line;
+      anchorLine_ = caretLine_;
+      anchorColumn_ = caretColumn_;
+    }
+    doubleClicked_ = 0;
+  }
+  caretRect_ = CaretRect(caretLine_, caretColumn_ - 1, true);
+  Paint();
+  UpdateCaret(true, true);
+}
+
+void Ex_Edit::OnMouseMove(WPARAM wParam, LPARAM lParam) {
+  if (wParam != ControlParam(this) || inputMode_ == Ex_EditBuffer::kPassword) return;
+  const RectF bounds = Bounds();
+  const float x = static_cast<float>(GET_X_LPARAM(lParam)) - bounds.X;
+  float y = static_cast<float>(GET_Y_LPARAM(lParam)) - bounds.Y;
+  if (!multiLine_) y = textRect_.Y + static_cast<float>(buffer_.UnitHeight()) / 2;
+  const int verticalBefore = verticalOffset_, horizontalBefore = horizontalOffset_;
+  // Dragging out to the left brings the text before the view into it.
+  if (x < 0 && horizontalOffset_ < 0)
+    horizontalOffset_ = std::min(0, horizontalOffset_ + static_cast<int>(-x));
+  int line = caretLine_;
+  caretColumn_ = ColumnFromPoint(x, y, line);
+  caretLine_ = line;
+  caretRect_ = CaretRect(caretLine_, caretColumn_ - 1, true);
+  if (HasSelection() || verticalOffset_ != verticalBefore || horizontalOffset_ != horizontalBefore)
+    Paint();
+}
+
+void Ex_Edit::OnMouseWheel(WPARAM wParam) {
+  if (!multiLine_ || verticalBar_.Maximum() < 1) return;
+  const int step = 3 * buffer_.UnitHeight();
+  const int delta = GET_WHEEL_DELTA_WPARAM(wParam);
+  verticalOffset_ += delta < 1 ? -step : step;
+  verticalOffset_ = std::clamp(verticalOffset_, LowestVerticalOffset(), 0);
+  verticalBar_.Position(-verticalOffset_);
+  caretRect_ = CaretRect(caretLine_, caretColumn_ - 1, false);
+  Paint();
+}
+
+void Ex_Edit::ShowEditMenu() {
+  const EditMenuState state = MenuState();
+  Ex_Menu& menu = EditContextMenu();
+  auto enable = [&menu](int item, bool on) {
+    menu.ItemState(item, on ? kMenuItemNormal : kMenuItemDisabled);
+  };
+  enable(kEditMenuCut, state.cut);
+  enable(kEditMenuCopy, state.copy);
+  enable(kEditMenuPaste, state.paste);
+  enable(kEditMenuSelectAll, state.selectAll);
+  menu.Popup(HostWindow());
+}
+
+void Ex_Edit::OnFocusGained() {
+  HWND host = HostWindow();
+  StartTimer(kBlinkMilliseconds);
+  // The system caret is only there for the input method to follow; one
+  // thread has one, so the box holding the focus makes it.
+  if (!ownsSystemCaret_)
+    ownsSystemCaret_ = CreateCaret(host, nullptr, 1, static_cast<int>(FontHeight() + 3)) != FALSE;
+  if (inputMode_ >= Ex_EditBuffer::kReadOnly && inputMode_ <= Ex_EditBuffer::kDecimal &&
+      !inputMethodOff_) {
+    savedInputContext_ = ImmAssociateContext(host, nullptr);
+    inputMethodOff_ = true;
+  }
+  Paint();
+  UpdateCaret(true, true);
+}
+
+void Ex_Edit::OnFocusLost() {
+  HWND host = HostWindow();
+  if (inputMethodOff_) {
+    ImmAssociateContext(host, savedInputContext_);
+    inputMethodOff_ = false;
+    savedInputContext_ = nullptr;
+  }
+  StopTimer();
+  anchorLine_ = caretLine_;
+  anchorColumn_ = caretColumn_;
+  UpdateCaret(false, false);
+  if (ownsSystemCaret_) DestroyCaret();
+  ownsSystemCaret_ = false;
+  Paint();
+}

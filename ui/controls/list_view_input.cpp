@@ -1,0 +1,339 @@
+#include <windowsx.h>
+
+#include <algorithm>
+
+#include "ui/controls/list_view.h"
+
+namespace {
+
+// Modifier keys of a mouse message. The second press of a double click
+// carries the framework's mark instead, so the keyboard is asked then.
+WPARAM KeyState(WPARAM wParam) {
+  if (wParam != kDoubleClickMark) return wParam;
+  WPARAM keys = 0;
+  if (GetKeyState(VK_CONTROL) < 0) keys |= MK_CONTROL;
+  if (GetKeyState(VK_SHIFT) < 0) keys |= MK_SHIFT;
+  return keys;
+}
+
+}  // namespace
+
+// ---- Scroll bars ------------------------------------------------------------
+
+void Ex_ListView::CreateScrollBars() {
+  const int x = Left(), y = Top();
+  ScrollBarOptions horizontal;
+  horizontal.orientation = 1;
+  horizontal.arrowStep = 5;
+  horizontal.visible = false;
+  horizontalBar_.Create(static_cast<Ex_Control*>(this), x, y, 10, 10, horizontal);
+  horizontalBar_.SetChangeHandler(
+      [this](Ex_Control*, int position) { OnHorizontalScroll(position); });
+  ScrollBarOptions vertical;
+  vertical.orientation = 2;
+  vertical.visible = false;
+  verticalBar_.Create(static_cast<Ex_Control*>(this), x, y, 10, 10, vertical);
+  verticalBar_.SetChangeHandler([this](Ex_Control*, int position) { OnVerticalScroll(position); });
+  firstVisible_ = lastVisible_ = 1;
+}
+
+void Ex_ListView::PlaceScrollBars() {
+  const float x = static_cast<float>(Left()) + itemArea_.X;
+  const float y = static_cast<float>(Top()) + itemArea_.Y;
+  const float w = itemArea_.Width, h = itemArea_.Height;
+  const float besideVertical = static_cast<float>(ContentHeight()) > h ? 10.0f : 0.0f;
+  horizontalBar_.SetBounds(x + 1, y + h - 10, w - 2 - besideVertical, 10);
+  verticalBar_.SetBounds(x + w - 10, y + 1, 10, h - 2);
+}
+
+void Ex_ListView::OnHorizontalScroll(int position) {
+  horizontalOffset_ = -position;
+  Compose();
+}
+
+void Ex_ListView::OnVerticalScroll(int position) {
+  verticalOffset_ = -position;
+  RenderItems(false, true);
+  // Header and background stay as they are.
+  PresentArea(itemArea_);
+}
+
+void Ex_ListView::ScrollVertically(int position) {
+  // The bar's new picture is shown with the rows, in one composition of the
+  // window instead of two.
+  verticalBar_.LockRedraw();
+  verticalBar_.Position(position);
+  verticalBar_.UnlockRedraw();
+  OnVerticalScroll(position);
+}
+
+// ---- Messages ---------------------------------------------------------------
+
+LRESULT Ex_ListView::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  const LRESULT preview = PreviewMessage(message, wParam, lParam);
+  if (preview != -1) return preview;
+  switch (message) {
+    case kMsgCreated:
+      Layout();
+      CreateScrollBars();
+      RenderBackground();
+      RenderHeader();
+      RenderItems(true);
+      PlaceScrollBars();
+      break;
+    case kMsgDestroying:
+      backgroundLayer_.Reset();
+      headerLayer_.Reset();
+      itemLayer_.Reset();
+      items_.clear();
+      columns_.clear();
+      selection_.clear();
+      ReleaseFont();
+      style_.ReleaseFormat();
+      firstVisible_ = lastVisible_ = hotItem_ = hotColumn_ = currentItem_ = 0;
+      horizontalOffset_ = verticalOffset_ = 0;
+      contentUpdatePending_ = false;
+      break;
+    case kMsgPaint:
+      // Whatever the rows draw from may have changed (the image list).
+      layerStale_ = true;
+      RenderItems(false, true);
+      Compose();
+      break;
+    case WM_MOUSEMOVE:
+      OnMouseMove(lParam);
+      break;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+      OnPress(message, wParam, lParam);
+      break;
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+      OnRelease(message, lParam);
+      break;
+    case WM_MOUSEWHEEL:
+      OnWheel(wParam);
+      break;
+    case kMsgFocusGained:
+    case kMsgFocusLost:
+      PaintItem(this, currentItem_, true);
+      break;
+    case kMsgMouseLeft:
+      OnMouseLeft();
+      break;
+    case kMsgResized:
+      OnResized();
+      break;
+    case kMsgOpacityChanged:
+      horizontalBar_.Opacity(static_cast<int>(lParam));
+      verticalBar_.Opacity(static_cast<int>(lParam));
+      break;
+    case kMsgSkinChanged:
+      if (singleSelection_) {
+        PaintItem(this, currentItem_, true);
+      } else {
+        layerStale_ = true;
+        RenderItems(false, true);
+        Compose();
+      }
+      break;
+    case kRowChanged:
+      OnRowChanged(static_cast<int>(wParam), static_cast<int>(lParam));
+      break;
+    case kItemsRemoved:
+      OnItemsRemoved();
+      break;
+    case kScrollTo:
+      ScrollVertically(static_cast<int>(lParam));
+      break;
+    case kContentChanged:
+      UpdateContent();
+      break;
+    case kColumnsChanged:
+      RenderHeader();
+      if (lParam == 1) RenderItems(true, true);
+      UpdateContent();
+      Compose();
+      break;
+    default:
+      // Key presses change nothing: the list has no keyboard navigation.
+      break;
+  }
+  return -1;
+}
+
+void Ex_ListView::RequestContentUpdate() {
+  // One pending update serves every change made before it runs.
+  if (contentUpdatePending_) return;
+  contentUpdatePending_ = true;
+  PostControlMessage(kContentChanged, 0, 0);
+}
+
+void Ex_ListView::UpdateContent() {
+  contentUpdatePending_ = false;
+  const int contentHeight = ContentHeight();
+  if (static_cast<float>(contentHeight) <= itemView_.Height) {
+    verticalBar_.Visible(0);
+    bool moved = false;
+    if (verticalOffset_ != 0) {
+      verticalOffset_ = 0;
+      verticalBar_.Position(0);
+      moved = true;
+    }
+    if (itemView_.Width != itemArea_.Width) {
+      itemView_.Width = itemArea_.Width;
+      moved = true;
+    }
+    horizontalBar_.Width(static_cast<int>(itemArea_.Width) - 2);
+    if (moved) {
+      RenderItems(false, true);
+      Compose();
+    }
+    return;
+  }
+  verticalBar_.Visible(1);
+  bool narrowed = false;
+  if (itemView_.Width != itemArea_.Width - 10) {
+    itemView_.Width = itemArea_.Width - 10;
+    narrowed = true;
+  }
+  const int maximum = MaximumScroll();
+  verticalBar_.Maximum(maximum);
+  horizontalBar_.Width(static_cast<int>(itemView_.Width) - 2);
+  // Fewer rows than before may leave the view past the last one.
+  if (-verticalOffset_ > maximum) {
+    verticalOffset_ = -maximum;
+    verticalBar_.Position(maximum);
+    RenderItems(false, true);
+    Compose();
+  } else if (narrowed) {
+    Compose();
+  }
+}
+
+void Ex_ListView::OnRowChanged(int change, int item) {
+  if (change == kRedrawRow) {
+    RedrawItem(this, item);
+    return;
+  }
+  RedrawFrom(this, item);
+  // A row inserted or deleted above the view moves every row in it.
+  if (item < firstVisible_ && verticalBar_.Visible()) {
+    if (change == kRowDeleted) verticalOffset_ = std::max(verticalOffset_, -MaximumScroll());
+    layerStale_ = true;
+    RenderItems(false, true);
+    Compose();
+  }
+}
+
+void Ex_ListView::OnItemsRemoved() {
+  horizontalBar_.Position(0);
+  verticalBar_.Position(0);
+  UpdateContent();
+  layerStale_ = true;
+  RenderItems(false, true);
+  Compose();
+}
+
+void Ex_ListView::OnResized() {
+  Layout();
+  RenderBackground();
+  RenderHeader(true);
+  RenderItems(true, true);
+  PlaceScrollBars();
+  UpdateContent();
+}
+
+// ---- Mouse ------------------------------------------------------------------
+
+void Ex_ListView::OnMouseMove(LPARAM lParam) {
+  int item = 0, column = 0;
+  HitTest(static_cast<float>(GET_X_LPARAM(lParam)), static_cast<float>(GET_Y_LPARAM(lParam)), item,
+          column, true);
+  if (!item) {
+    ShowTooltip(Text());
+    if (!IsSelected(hotItem_)) SetState(hotItem_, kNormal);
+    hotItem_ = 0;
+    return;
+  }
+  if (hoverSelection_) {
+    if (item != currentItem_) {
+      CallHandler(pressHandler_, this, item);
+      SetState(currentItem_, kNormal);
+      SetState(item, kSelected);
+      currentItem_ = ValidItem(item) ? item : 0;
+    }
+    return;
+  }
+  if (item == hotItem_ && column != hotColumn_) {
+    ShowTooltip(GetItemText(item, column));
+  } else if (item != hotItem_) {
+    ShowTooltip(GetItemText(item, column));
+    if (!IsSelected(hotItem_)) SetState(hotItem_, kNormal);
+    if (!IsSelected(item)) SetState(item, kHot);
+  }
+  hotItem_ = item;
+  hotColumn_ = column;
+}
+
+void Ex_ListView::OnPress(UINT message, WPARAM wParam, LPARAM lParam) {
+  int item = 0, column = 0;
+  if (!HitTest(static_cast<float>(GET_X_LPARAM(lParam)), static_cast<float>(GET_Y_LPARAM(lParam)),
+               item, column))
+    return;
+  CallHandler(pressHandler_, this, item);
+  // The handler may have changed the rows.
+  if (!ValidItem(item)) return;
+  const WPARAM keys = KeyState(wParam);
+  if (singleSelection_) {
+    if (currentItem_ != item) SetState(currentItem_, kNormal);
+    SetState(item, kSelected);
+  } else if (keys & MK_CONTROL) {
+    if (IsSelected(item)) {
+      std::erase(selection_, item);
+      SetState(item, kNormal);
+    } else {
+      selection_.push_back(item);
+      SetState(item, kSelected);
+    }
+  } else if (keys & MK_SHIFT) {
+    for (int selected : selection_)
+      if (ValidItem(selected)) items_[selected - 1].state = kNormal;
+    selection_.clear();
+    // The current item anchors the range; without one the range is the item.
+    SelectRange(ValidItem(currentItem_) ? currentItem_ : item, item);
+    layerStale_ = true;
+    RenderItems(false, true);
+    Compose();
+    if (!ValidItem(currentItem_)) currentItem_ = item;
+    return;
+  } else if (message == WM_LBUTTONDOWN || !IsSelected(item)) {
+    ClearSelectionStates(item);
+    if (currentItem_ != item) SetState(currentItem_, kNormal);
+    selection_.push_back(item);
+    SetState(item, kSelected);
+  }
+  currentItem_ = item;
+}
+
+void Ex_ListView::OnRelease(UINT message, LPARAM lParam) {
+  int item = 0, column = 0;
+  HitTest(static_cast<float>(GET_X_LPARAM(lParam)), static_cast<float>(GET_Y_LPARAM(lParam)), item,
+          column);
+  if (item && item == currentItem_)
+    CallHandler(message == WM_LBUTTONUP ? clickHandler_ : rightClickHandler_, this, currentItem_);
+}
+
+void Ex_ListView::OnMouseLeft() {
+  if (!IsSelected(hotItem_)) SetState(hotItem_, kNormal);
+  hotItem_ = 0;
+}
+
+void Ex_ListView::OnWheel(WPARAM wParam) {
+  if (!verticalBar_.Visible()) return;
+  const int delta = GET_WHEEL_DELTA_WPARAM(wParam);
+  if (delta == 0) return;
+  const int step = viewMode_ == kReport ? 3 * rowHeight_ : rowHeight_;
+  const int offset = verticalOffset_ + (delta < 0 ? -step : step);
+  ScrollVertically(-std::clamp(offset, -MaximumScroll(), 0));
+}
