@@ -14,6 +14,6 @@ void OpenWithSystem(std::string_view address) {
 
 bool OpenAddress(std::string_view address, const AddressOpener& open) {
   if (!open || !IsOpenableAddress(address)) return false;
-  open(address);
+  open(CommandLineSafeAddress(address));
   return true;
 }

@@ -5,13 +5,14 @@
 #include <functional>
 #include <string_view>
 
-// Receives an address that passed IsOpenableAddress.
+// Receives an address that passed IsOpenableAddress, in its
+// CommandLineSafeAddress form.
 using AddressOpener = std::function<void(std::string_view address)>;
 
 // The system's open service: ShellExecuteW "open" of the address.
 void OpenWithSystem(std::string_view address);
 
-// Hands `address` to `open` when it is a web address without control
-// characters (IsOpenableAddress) and does nothing otherwise. Returns whether
-// it was handed on.
+// Hands `address` (spaces and quotes encoded) to `open` when it is a web
+// address without control characters (IsOpenableAddress) and does nothing
+// otherwise. Returns whether it was handed on.
 bool OpenAddress(std::string_view address, const AddressOpener& open);

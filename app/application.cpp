@@ -2,12 +2,6 @@
 
 #include "app/service_answers.h"
 
-namespace {
-
-constexpr int kNameColumn = 2;
-
-}  // namespace
-
 Application::Application() {
   // The two documents are the process-wide objects between the history list
   // and the search's session in the program's order; they live until exit.
@@ -41,5 +35,5 @@ void Application::ApplyIcon(const IconArrival& arrival) {
           ? controls_.resultImages.ReplaceBitmap(arrival.picture.bitmap.get(), index)
           : controls_.resultImages.ReplaceIcon(arrival.picture.icon.get(), index);
   // The row keeps its placeholder when the image list refused the picture.
-  if (replaced) controls_.resultList.SetCellImage(arrival.row, kNameColumn, index, true);
+  if (replaced) controls_.resultList.SetCellImage(arrival.row, kResultNameColumn, index, true);
 }

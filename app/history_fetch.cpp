@@ -3,7 +3,7 @@
 #include "app/service_answers.h"
 #include "net/http_get.h"
 
-std::vector<HistoryVersion> FetchHistory(std::string_view appId, const HttpGetLimits& limits) {
+HistoryAnswer FetchHistory(std::string_view appId, const HttpGetLimits& limits) {
   const bool usableId =
       !appId.empty() && appId.find_first_not_of("0123456789") == std::string_view::npos;
   const Bytes answer = usableId ? HttpGet(HistoryUrl(appId), limits) : Bytes{};

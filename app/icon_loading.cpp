@@ -69,7 +69,7 @@ DecodedPicture FetchArtwork(std::string_view address, const HttpGetLimits& limit
     Sleep(pause(random));
     body = HttpGet(address, limits);
   }
-  return DecodePicture(body);
+  return DecodePicture(body, kMostArtworkSide);
 }
 
 void IconMailbox::Put(std::unique_ptr<IconArrival> arrival) {

@@ -98,6 +98,7 @@ class IconLoader {
 
 // What one icon thread does, on the calling thread: fetch the artwork of
 // `address` (retrying bodies under kMinimumArtworkBytes, with random pauses
-// of 1–1000 ms, at most kArtworkRetries times) and decode it. COM must be
-// initialised on the calling thread.
+// of 1–1000 ms, at most kArtworkRetries times) and decode it when it is at
+// most kMostArtworkSide pixels on each side. COM must be initialised on the
+// calling thread.
 DecodedPicture FetchArtwork(std::string_view address, const HttpGetLimits& limits);

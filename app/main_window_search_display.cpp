@@ -5,12 +5,6 @@
 #include "ui/framework/embedded_images.h"
 #include "ui/framework/window.h"
 
-namespace {
-
-constexpr int kNameColumn = 2;
-
-}  // namespace
-
 Text MainWindowSearchDisplay::Keyword() {
   return controls_.keywordBox.Text();
 }
@@ -58,7 +52,11 @@ void MainWindowSearchDisplay::AddResultRow(std::int32_t row, const SearchResult&
   list.SetItemText(row, 6, result.storePageAddress, false);
   // Rows and images are added in step: the placeholder becomes image row − 1.
   controls_.resultImages.AddImage(embedded_images::ResultIconPlaceholderGif());
-  list.SetCellImage(row, kNameColumn, row - 1, true);
+  list.SetCellImage(row, kResultNameColumn, row - 1, true);
+}
+
+void MainWindowSearchDisplay::SelectResultRow(std::int32_t row) {
+  controls_.resultList.SelectedIndex(row);
 }
 
 void MainWindowSearchDisplay::StartAnswerTimer() {

@@ -24,6 +24,7 @@ class MainWindowSearchDisplay : public SearchDisplay {
   void ShowBusy(bool busy) override;
   void ClearResults() override;
   void AddResultRow(std::int32_t row, const SearchResult& result) override;
+  void SelectResultRow(std::int32_t row) override;
   void StartAnswerTimer() override;
   void StopAnswerTimer() override;
   bool HandlePendingMessages() override;

@@ -2,17 +2,12 @@
 // the store page and the download pages, the copy actions, the about box.
 #include "app/about_box.h"
 #include "app/application.h"
-#include "app/clipboard.h"
 #include "app/download_links.h"
 #include "app/history_list_text.h"
+#include "ui/controls/clipboard_text.h"
 #include "ui/controls/msg_box.h"
 
 namespace {
-
-constexpr int kNameColumn = 2;
-constexpr int kStorePageColumn = 6;
-constexpr int kVersionColumn = 2;
-constexpr int kIdentifierColumn = 3;
 
 MenuItemOptions Runs(MenuRoutine routine) {
   MenuItemOptions options;
@@ -48,11 +43,11 @@ Text Application::SelectedCell(Ex_ListView& list, int column) {
 }
 
 void Application::PutOnClipboard(std::string_view text) {
-  PutTextOnClipboard(mainWindow_, text);
+  WriteClipboardText(mainWindow_, text);
 }
 
 void Application::OpenStorePage() {
-  const Text address = SelectedCell(controls_.resultList, kStorePageColumn);
+  const Text address = SelectedCell(controls_.resultList, kResultStorePageColumn);
   if (!address.empty()) OpenAddress(address, opener_);
 }
 
@@ -61,23 +56,23 @@ void Application::OpenDownloadLink(std::size_t index) {
 }
 
 void Application::CopyStoreAddress() {
-  PutOnClipboard(SelectedCell(controls_.resultList, kStorePageColumn));
+  PutOnClipboard(SelectedCell(controls_.resultList, kResultStorePageColumn));
 }
 
 void Application::CopyHistoryVersion() {
-  PutOnClipboard(SelectedCell(controls_.historyList, kVersionColumn));
+  PutOnClipboard(SelectedCell(controls_.historyList, kHistoryVersionColumn));
 }
 
 void Application::CopyHistoryId() {
-  PutOnClipboard(SelectedCell(controls_.historyList, kIdentifierColumn));
+  PutOnClipboard(SelectedCell(controls_.historyList, kHistoryIdentifierColumn));
 }
 
 void Application::CopyHistoryList() {
   Ex_ListView& list = controls_.historyList;
   std::vector<HistoryListRow> rows;
   for (int row = 1; row <= list.ItemCount(); ++row) {
-    rows.push_back(
-        {list.GetItemText(row, kVersionColumn), list.GetItemText(row, kIdentifierColumn)});
+    rows.push_back({list.GetItemText(row, kHistoryVersionColumn),
+                    list.GetItemText(row, kHistoryIdentifierColumn)});
   }
   PutOnClipboard(HistoryListText(rows));
 }

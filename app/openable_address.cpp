@@ -24,3 +24,18 @@ bool IsOpenableAddress(std::string_view address) {
   }
   return true;
 }
+
+Text CommandLineSafeAddress(std::string_view address) {
+  Text safe;
+  safe.reserve(address.size());
+  for (const char c : address) {
+    if (c == ' ') {
+      safe += "%20";
+    } else if (c == '"') {
+      safe += "%22";
+    } else {
+      safe += c;
+    }
+  }
+  return safe;
+}

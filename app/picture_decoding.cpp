@@ -6,6 +6,8 @@
 
 #include <cstring>
 
+#include "app/picture_size.h"
+
 namespace {
 
 // A stream over a copy of the bytes in a movable global block; the stream
@@ -25,9 +27,11 @@ ComPtr<IStream> StreamOver(std::span<const std::uint8_t> bytes) {
 
 }  // namespace
 
-DecodedPicture DecodePicture(std::span<const std::uint8_t> bytes) {
+DecodedPicture DecodePicture(std::span<const std::uint8_t> bytes, int mostSide) {
   DecodedPicture decoded;
-  if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT32_MAX)) return decoded;
+  if (bytes.size() > static_cast<std::size_t>(INT32_MAX) || !IsPictureWithin(bytes, mostSide)) {
+    return decoded;
+  }
   const ComPtr<IStream> stream = StreamOver(bytes);
   if (!stream) return decoded;
   IPicture* loaded = nullptr;

@@ -19,5 +19,8 @@ struct DecodedPicture {
 };
 
 // Loads the bytes as a picture (an OLE picture read from a stream over a copy
-// of them) and returns a copy of its bitmap (same size) or its icon.
-DecodedPicture DecodePicture(std::span<const std::uint8_t> bytes);
+// of them) and returns a copy of its bitmap (same size) or its icon. Only
+// JPEG, GIF, BMP and ICO bytes whose headers declare at most `mostSide`
+// pixels on each side are decoded: the platform allocates the whole bitmap a
+// header declares, however few bytes follow it.
+DecodedPicture DecodePicture(std::span<const std::uint8_t> bytes, int mostSide);

@@ -1,23 +1,21 @@
 #include "app/program_entry.h"
 
-#include "ui/framework/embedded_images.h"
+#include "app/main_window_frame.h"
 #include "ui/framework/framework.h"
 
 namespace {
 
-// Title, close, minimize and menu: no icon and no maximize button.
-constexpr int kMainCaption = kCaptionTitle | kCaptionClose | kCaptionMinimize | kCaptionMenu;
-constexpr COLORREF kMainThemeColour = RGB(255, 255, 255);
-constexpr int kSkinStretched = 1;
 constexpr int kFadeIn = 1;
 constexpr int kFadeOut = 1;
 
 }  // namespace
 
-Program::Program() : mainWindow_(std::make_unique<Ex_Window>()) {}
+Program::Program()
+    : mainWindow_(std::make_unique<Ex_Window>()), application_(std::make_unique<Application>()) {}
 
 Program::~Program() {
   mainWindow_.reset();
+  application_.reset();
 }
 
 int Program::Run() {
@@ -27,29 +25,22 @@ int Program::Run() {
 }
 
 void Program::OpenMainWindow() {
-  FrameWindowOptions frame;
-  frame.title = kMainWindowTitle;
-  frame.width = kMainWindowWidth;
-  frame.height = kMainWindowHeight;
-  mainWindowHandle_ = CreateFrameWindow(frame);
-
-  AttachOptions skin;
-  skin.skinImage = embedded_images::MainWindowSkinJpeg();
-  skin.themeColour = kMainThemeColour;
-  skin.captionFlags = kMainCaption;
-  skin.skinLayout = kSkinStretched;
-  skin.resizable = false;
-  mainWindow_->Attach(mainWindowHandle_, skin);
-
+  mainWindowHandle_ = CreateMainWindow(*mainWindow_);
+  application_->ComposeMainWindow(*mainWindow_);
   // Shown only now that everything it holds exists.
   mainWindow_->Show(kFadeIn);
   mainWindow_->SetCloseAnimation(kFadeOut);
-  mainWindow_->SetMessageHook(&MainWindowHook);
+  mainWindow_->SetMessageHook([this](HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return MainWindowHook(window, message, wParam, lParam);
+  });
 }
 
-LRESULT Program::MainWindowHook(HWND, UINT message, WPARAM, LPARAM) {
-  if (message == WM_DESTROY) PostQuitMessage(0);
-  return -1;
+LRESULT Program::MainWindowHook(HWND, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_DESTROY) {
+    PostQuitMessage(0);
+    return -1;
+  }
+  return application_->HandleWindowMessage(message, wParam, lParam);
 }
 
 int Program::RunMessageLoop() {

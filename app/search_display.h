@@ -28,6 +28,8 @@ class SearchDisplay {
   // version, price, size text and store page address, and the placeholder
   // as image row − 1 in the name column.
   virtual void AddResultRow(std::int32_t row, const SearchResult& result) = 0;
+  // Selects row `row` of the result list (a lookup's only row).
+  virtual void SelectResultRow(std::int32_t row) = 0;
 
   // The answer timer: a tick every 100 ms reaches SearchRun::OnAnswerTimer.
   virtual void StartAnswerTimer() = 0;

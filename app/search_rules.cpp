@@ -68,6 +68,18 @@ Text BuildSearchUrl(std::string_view keyword, bool searchMore, std::string_view 
   return url;
 }
 
+Text BuildLookupUrl(std::string_view appId) {
+  return BuildLookupUrl(appId, SearchBase());
+}
+
+Text BuildLookupUrl(std::string_view appId, std::string_view base) {
+  Text url = ServiceBase(base);
+  url += "/lookup?id=";
+  url += UrlEncode(appId);
+  url += "&country=cn&entity=software";
+  return url;
+}
+
 Text AnswerFileName(const LocalDateTime& time) {
   char stamp[64];
   std::snprintf(stamp, sizeof stamp, "%d%02d%02d%02d%02d", time.year, time.month, time.day,

@@ -47,6 +47,11 @@ Text SearchBase();
 Text BuildSearchUrl(std::string_view keyword, bool searchMore);
 Text BuildSearchUrl(std::string_view keyword, bool searchMore, std::string_view base);
 
+// The lookup of one app by its number on the service at `base` (or the
+// search service's); its answer has the shape of a search answer.
+Text BuildLookupUrl(std::string_view appId);
+Text BuildLookupUrl(std::string_view appId, std::string_view base);
+
 Text AnswerFileName(const LocalDateTime& time);
 
 // Decimal megabytes rounded half away from zero to one place: "123.5", "12", "0".
@@ -80,6 +85,12 @@ inline constexpr std::array<ListColumnSpec, 6> kResultColumns{{
     {"大小/MB", 56, 2},
     {"下载地址", 600, 0},
 }};
+
+// The columns the program reads and writes by number (from 1).
+inline constexpr int kResultNameColumn = 2;
+inline constexpr int kResultStorePageColumn = 6;
+inline constexpr int kHistoryVersionColumn = 2;
+inline constexpr int kHistoryIdentifierColumn = 3;
 
 inline constexpr std::array<ListColumnSpec, 3> kHistoryColumns{{
     {"No.", 35, 1},

@@ -3,9 +3,11 @@
 #include <windows.h>
 
 #include <chrono>
+#include <optional>
 
 #include "app/answer_file.h"
 #include "app/service_answers.h"
+#include "app/store_lookup.h"
 #include "net/code_page.h"
 #include "net/download_task.h"
 #include "net/file_access.h"
@@ -56,14 +58,19 @@ bool SearchRun::RemoveAnswerFile() {
 
 void SearchRun::StartSearch() {
   if (state_ != SearchState::kIdle || !display_) return;
-  searchUrl_ = BuildSearchUrl(display_->Keyword(), false);
-  if (display_->SearchMoreChecked()) searchUrl_ = BuildSearchUrl(display_->Keyword(), true);
+  const Text keyword = display_->Keyword();
+  // A pasted store address or "id" and digits asks for that one app; the
+  // status texts then name its number.
+  const std::optional<Text> appId = LookupAppId(keyword);
+  isLookup_ = appId.has_value();
+  statusKeyword_ = appId.value_or(keyword);
+  searchUrl_ = appId ? BuildLookupUrl(*appId) : BuildSearchUrl(keyword, display_->SearchMoreChecked());
   answerFolder_ = TemporaryFolder();
   answerFileName_ = ClaimAnswerFile(answerFolder_, ::AnswerFileName(LocalNow()));
   display_->ClearResults();
   // Icons of the last search that arrive from now on are not shown.
   icons_.ResetIconJobs(0);
-  display_->SetStatus(SearchingStatus(display_->Keyword()));
+  display_->SetStatus(SearchingStatus(statusKeyword_));
   display_->ShowBusy(true);
   if (answerFileName_.empty()) {
     EndWithError();
@@ -112,6 +119,8 @@ void SearchRun::ShowSearchResults() {
 void SearchRun::ShowAnswerFile(std::string_view answerFilePath) {
   if (state_ != SearchState::kIdle || !display_) return;
   state_ = SearchState::kFilling;
+  isLookup_ = false;
+  statusKeyword_ = display_->Keyword();
   FillResults(ReadSearchAnswer(answerFilePath, display_->HidePaidChecked()));
 }
 
@@ -120,7 +129,7 @@ void SearchRun::FillResults(const SearchAnswer& answer) {
   visibleRowCount_ = 0;
   resultCount_ = answer.count;
   icons_.ResetIconJobs(resultCount_);
-  display_->SetStatus(ResultStatus(display_->Keyword(), resultCount_, false, 0));
+  display_->SetStatus(ResultStatus(statusKeyword_, resultCount_, false, 0));
   for (const SearchResult& result : answer.rows) {
     const std::int32_t row = ++visibleRowCount_;
     display_->AddResultRow(row, result);
@@ -131,8 +140,9 @@ void SearchRun::FillResults(const SearchAnswer& answer) {
     }
   }
   if (display_->HidePaidChecked()) {
-    display_->SetStatus(ResultStatus(display_->Keyword(), resultCount_, true, visibleRowCount_));
+    display_->SetStatus(ResultStatus(statusKeyword_, resultCount_, true, visibleRowCount_));
   }
+  if (isLookup_ && visibleRowCount_ == 1) display_->SelectResultRow(1);
   if (!answer.succeeded) {
     EndWithError();
     return;

@@ -73,6 +73,10 @@ class SearchRun {
   SearchDisplay* display_ = nullptr;
   SearchState state_ = SearchState::kIdle;
   Text searchUrl_;
+  // Whether this search is the lookup of one app, and the keyword or app
+  // number its status texts quote.
+  bool isLookup_ = false;
+  Text statusKeyword_;
   Text answerFolder_;
   Text answerFileName_;
   // Written by the download's worker thread, which may outlive this object.

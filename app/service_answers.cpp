@@ -120,18 +120,21 @@ Text HistoryUrl(std::string_view appId) {
   return HistoryBase() + "/v1/apple_apps/" + Text(appId) + "/";
 }
 
-std::vector<HistoryVersion> ReadHistoryAnswer(std::span<const std::uint8_t> answer) {
+HistoryAnswer ReadHistoryAnswer(std::span<const std::uint8_t> answer) {
   JsonDocument& document = HistoryDocument();
   document.Reset();
   document.ParseBytes(answer);
-  std::vector<HistoryVersion> rows;
+  HistoryAnswer read;
   // An answer cut short holds no trustworthy list, however much of it came.
-  if (!document.IsComplete() || !ReadWhole(document)) return rows;
-  const std::int32_t count = ArrayLength(document, "versions").value_or(0);
-  for (std::int32_t i = 0; i < count; ++i) {
+  if (!document.IsComplete() || !ReadWhole(document)) return read;
+  const std::optional<std::int32_t> count = ArrayLength(document, "versions");
+  if (!count) return read;
+  read.readable = true;
+  for (std::int32_t i = 0; i < *count; ++i) {
     const Text element = "versions.[" + std::to_string(i) + "].";
-    rows.push_back({std::to_string(i + 1), ValueText(document, element + "bundle_version"),
-                    ValueText(document, element + "external_identifier")});
+    read.versions.push_back({std::to_string(i + 1),
+                             ValueText(document, element + "bundle_version"),
+                             ValueText(document, element + "external_identifier")});
   }
-  return rows;
+  return read;
 }

@@ -62,14 +62,21 @@ Text HistoryBase();
 // base + "/v1/apple_apps/" + app ID + "/".
 Text HistoryUrl(std::string_view appId);
 
-// Reads a version-history answer (the body bytes) into the history
-// document and returns its rows; none unless it is whole JSON, within the
-// node limit, holding a "versions" array.
-std::vector<HistoryVersion> ReadHistoryAnswer(std::span<const std::uint8_t> answer);
+// A version-history answer as read: readable when it was whole JSON, within
+// the node limit, holding a "versions" array (which may be empty: an app
+// without earlier versions). An unreadable answer has no versions.
+struct HistoryAnswer {
+  bool readable = false;
+  std::vector<HistoryVersion> versions;
+};
+
+// Reads a version-history answer (the body bytes) into the history document.
+HistoryAnswer ReadHistoryAnswer(std::span<const std::uint8_t> answer);
 
 #ifdef _WIN32
 // Asks the version-history service for the app's versions and waits for the
 // answer, no longer than `limits` allow. No request is made for an ID that is
-// not all digits; any failure gives no rows.
-std::vector<HistoryVersion> FetchHistory(std::string_view appId, const HttpGetLimits& limits = {});
+// not all digits; that and any failure of the request (no answer, an error
+// status, a body cut short) give an unreadable answer.
+HistoryAnswer FetchHistory(std::string_view appId, const HttpGetLimits& limits = {});
 #endif

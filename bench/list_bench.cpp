@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "app/search_rules.h"
 #include "net/code_page.h"
 #include "ui/controls/image_list.h"
 #include "ui/controls/list_view.h"
@@ -29,19 +30,6 @@ constexpr int kRows = 200;
 constexpr int kRounds = 5;
 constexpr int kListWidth = 600, kListHeight = 378;
 constexpr int kWindowWidth = 640, kWindowHeight = 420;
-
-// The result list's columns.
-struct ColumnSpec {
-  const char* title;
-  int width;
-  int alignment;
-};
-constexpr std::array<ColumnSpec, 6> kColumns = {{{"No.", 28, 1},
-                                                 {"应用名称", 200, 0},
-                                                 {"版本", 50, 0},
-                                                 {"价钱", 40, 0},
-                                                 {"大小/MB", 56, 2},
-                                                 {"下载地址", 600, 0}}};
 
 // The texts of one row, as a search answer gives them.
 std::array<Text, 6> RowTexts(int n) {
@@ -95,8 +83,8 @@ class OurList {
     list.selectedBackground = 0xFEFF8800;
     list.border = 0;
     list_.Create(hwnd_, 20, 20, kListWidth, kListHeight, list);
-    for (const ColumnSpec& column : kColumns)
-      list_.AddColumn(std::nullopt, column.title, column.width, column.alignment);
+    for (const ListColumnSpec& column : kResultColumns)
+      list_.AddColumn(std::nullopt, Text(column.title), column.width, column.alignment);
     list_.SetImageLists(std::nullopt, std::nullopt, images);
     PumpAll();
   }
@@ -165,12 +153,12 @@ class SystemList {
                  LVS_EX_SUBITEMIMAGES | LVS_EX_GRIDLINES);
     SendMessageW(list_, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(images));
     int index = 0;
-    for (const ColumnSpec& spec : kColumns) {
-      std::wstring title = ToWindowsWide(spec.title);
+    for (const ListColumnSpec& layout : kResultColumns) {
+      std::wstring title = ToWindowsWide(layout.title);
       LVCOLUMNW column{};
       column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT;
-      column.fmt = index == 0 ? LVCFMT_LEFT : spec.alignment == 2 ? LVCFMT_RIGHT : LVCFMT_LEFT;
-      column.cx = spec.width;
+      column.fmt = index == 0 ? LVCFMT_LEFT : layout.alignment == 2 ? LVCFMT_RIGHT : LVCFMT_LEFT;
+      column.cx = layout.width;
       column.pszText = title.data();
       SendMessageW(list_, LVM_INSERTCOLUMNW, index++, reinterpret_cast<LPARAM>(&column));
     }

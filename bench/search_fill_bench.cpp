@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <vector>
 
@@ -113,7 +114,7 @@ int wmain() {
   StartFramework();
   const std::string answer = MakeSearchAnswer(kApps);
   const Text path = TemporaryFolder() + "zorvane_search_fill_bench.TmP";
-  const auto writeAnswer = [&] { std::ofstream(ToWindowsWide(path), std::ios::binary) << answer; };
+  const auto writeAnswer = [&] { std::ofstream(std::filesystem::path(ToWindowsWide(path)), std::ios::binary) << answer; };
   writeAnswer();
   const std::vector<SearchResult> rows = ReadSearchAnswer(path, false).rows;
 

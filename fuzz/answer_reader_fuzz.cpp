@@ -74,8 +74,9 @@ void CheckSearchAnswer(std::string_view bytes, bool hidePaid) {
 
 void CheckHistoryAnswer(std::string_view bytes) {
   const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
-  const std::vector<HistoryVersion> rows =
-      ReadHistoryAnswer(std::span<const std::uint8_t>(data, bytes.size()));
+  const HistoryAnswer answer = ReadHistoryAnswer(std::span<const std::uint8_t>(data, bytes.size()));
+  Require(answer.readable || answer.versions.empty(), "an unreadable answer has no versions");
+  const std::vector<HistoryVersion>& rows = answer.versions;
   for (std::size_t at = 0; at < rows.size(); ++at) {
     Require(rows[at].rowNumber == std::to_string(at + 1), "history rows count from 1");
   }

@@ -1,5 +1,6 @@
-# Shared set-up for scripts/test, scripts/run and scripts/bench: packages,
-# locale, display and the project's own Wine prefix. Sourced, not run.
+# Shared set-up for scripts/test, scripts/run, scripts/bench and
+# scripts/package: packages, locale, display and the project's own Wine
+# prefix. Sourced, not run.
 
 ZORVANE_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 export WINEPREFIX="${ZORVANE_WINEPREFIX:-$ZORVANE_ROOT/build/wineprefix}"
@@ -14,6 +15,14 @@ ZORVANE_PACKAGES=(
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix binutils-mingw-w64
   wine64 wine xvfb xauth x11-utils xdotool xclip imagemagick fonts-wqy-zenhei
   clang libclang-rt-14-dev
+)
+
+# What scripts/package needs: the two cross compilers with their binutils
+# (objcopy splits off the debug information), git for the commit's date and
+# the scratch copies of --verify, Python for the archives.
+ZORVANE_PACKAGE_PACKAGES=(
+  cmake ninja-build git python3
+  g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix binutils-mingw-w64
 )
 
 # What scripts/bench needs beyond that: the benchmark library and the two

@@ -40,6 +40,24 @@ TEST(IsOpenableAddress, OnlyWebAddressesWithoutControlCharacters) {
   EXPECT_FALSE(IsOpenableAddress(std::string_view("https://a/\0b", 12)));
 }
 
+TEST(CommandLineSafeAddress, SpacesAndQuotesArePercentEncoded) {
+  struct Case {
+    const char* address;
+    const char* safe;
+  };
+  const Case cases[] = {
+      {"https://itunes.apple.com/cn/app/app-0/id1100000000?mt=8",
+       "https://itunes.apple.com/cn/app/app-0/id1100000000?mt=8"},
+      {"https://a/b c", "https://a/b%20c"},
+      {"https://a/\" --new-window \"file:///C:/x",
+       "https://a/%22%20--new-window%20%22file:///C:/x"},
+      {"https://a/%22", "https://a/%22"},
+      {"http://example.com/页面", "http://example.com/页面"},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CommandLineSafeAddress(c.address), c.safe) << c.address;
+}
+
 TEST(DownloadLinks, EveryFixedAddressPassesTheCheckAndKeepsItsPath) {
   for (const DownloadLink& link : kDownloadLinks) {
     EXPECT_TRUE(IsOpenableAddress(link.address)) << link.address;

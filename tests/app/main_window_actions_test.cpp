@@ -5,6 +5,9 @@
 // download menu of the caption's menu button.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
+
 #include "app/about_box.h"
 #include "app/download_links.h"
 #include "net/code_page.h"
@@ -84,6 +87,7 @@ class MainWindowActionsTest : public MainWindowTest {
   void WithMenu(const std::function<void()>& action, const std::function<void(HWND)>& choose) {
     bool shown = false;
     LoopScript script(
+        [] { return FindPopup(L"Re_DovizaRO_Menu") != nullptr; },
         [&] {
           const HWND popup = FindPopup(L"Re_DovizaRO_Menu");
           shown = popup != nullptr;
@@ -107,6 +111,7 @@ class MainWindowActionsTest : public MainWindowTest {
                       const std::function<void(HWND)>& answer) {
     bool shown = false;
     LoopScript script(
+        [] { return FindPopup(L"提示：") != nullptr; },
         [&] {
           const HWND box = FindPopup(L"提示：");
           shown = box != nullptr;
@@ -174,19 +179,68 @@ TEST_F(MainWindowActionsTest, TheHistoryViewWidensTheWindowAndListsTheVersions) 
   EXPECT_EQ(again.right - again.left, 900);
 }
 
-TEST_F(MainWindowActionsTest, AFailedHistoryShowsNoRowsButNamesTheApp) {
+TEST_F(MainWindowActionsTest, AHistoryViewWithoutASelectionLeavesTheFillingOneItsRows) {
   Search("history");
+  Select(5);
+  // While the rows of app 1100000004 are added, the menu's item is chosen
+  // again with no row selected.
+  bool asked = false;
+  probe = [&] {
+    probe = nullptr;
+    Select(0);
+    WithMessageBox([this] { app->ShowHistoryVersions(); },
+                   [&](HWND box) {
+                     asked = true;
+                     PostMessageW(box, WM_CLOSE, 0, 0);
+                   });
+  };
+  PostMessageW(handle, kProbeMessage, 0, 0);
+  app->ShowHistoryVersions();
+  EXPECT_TRUE(asked);
+  EXPECT_EQ(C().historyList.ItemCount(), 7) << "every version of the app is listed";
+}
+
+TEST_F(MainWindowActionsTest, AFailedHistoryIsToldAndShowsNoRowsButNamesTheApp) {
+  Search("history");
+  const Text searchStatus = C().statusLine.Caption();
   Select(1);
   app->ShowHistoryVersions();
   ASSERT_EQ(C().historyList.ItemCount(), 3);
-  // Store addresses whose app the history service cannot answer for.
-  for (const char* id : {"404", "1", "2", "4"}) {
-    C().resultList.SetItemText(2, 6, "https://itunes.apple.com/cn/app/x/id" + Text(id) + "?mt=8");
+  EXPECT_EQ(C().statusLine.Caption(), searchStatus) << "a good answer leaves the status";
+  const struct {
+    const char* id;
+    bool failed;
+  } cases[] = {
+      {"500", true},   // an error page
+      {"404", true},   // an error status
+      {"1", true},     // no "versions"
+      {"4", true},     // cut short
+      {"2", false},    // an app without earlier versions
+  };
+  for (const auto& c : cases) {
+    C().statusLine.Caption(searchStatus);
+    C().resultList.SetItemText(2, 6, "https://itunes.apple.com/cn/app/x/id" + Text(c.id) + "?mt=8");
     Select(2);
     app->ShowHistoryVersions();
-    EXPECT_EQ(C().historyList.ItemCount(), 0) << id;
-    EXPECT_EQ(C().historyHeading.Caption(), "【历史版本】運動誠錦 繁體版") << id;
+    EXPECT_EQ(C().historyList.ItemCount(), 0) << c.id;
+    EXPECT_EQ(C().historyHeading.Caption(), "【历史版本】運動誠錦 繁體版") << c.id;
+    EXPECT_EQ(C().statusLine.Caption(), c.failed ? "历史版本查询出错，请重试！" : searchStatus)
+        << c.id;
   }
+}
+
+TEST_F(MainWindowActionsTest, ARefusedHistoryConnectionIsTold) {
+  Search("history");
+  const char* setting = std::getenv("ZORVANE_HISTORY_BASE");
+  ASSERT_NE(setting, nullptr);
+  const Text service = setting;
+  // Port 1: nothing listens there, the connection is refused.
+  _putenv_s("ZORVANE_HISTORY_BASE", "http://127.0.0.1:1");
+  Select(1);
+  app->ShowHistoryVersions();
+  _putenv_s("ZORVANE_HISTORY_BASE", service.c_str());
+  EXPECT_EQ(C().historyList.ItemCount(), 0);
+  EXPECT_EQ(C().statusLine.Caption(), "历史版本查询出错，请重试！");
 }
 
 TEST_F(MainWindowActionsTest, CopyActionsPutTheirTextOnTheClipboardAsUnicode) {
@@ -239,10 +293,14 @@ TEST_F(MainWindowActionsTest, OnlyWebAddressesAreOpened) {
   struct Case {
     const char* address;
     bool opens;
+    // What the open service receives, when not the address as it stands.
+    const char* handedOn = nullptr;
   };
   const Case cases[] = {
       {"https://itunes.apple.com/cn/app/app-0/id1100000000?mt=8", true},
       {"HTTP://EXAMPLE.COM/", true},
+      {"https://example.com/\" --new-window \"file:///C:/x", true,
+       "https://example.com/%22%20--new-window%20%22file:///C:/x"},
       {"file:///C:/Windows/System32/calc.exe", false},
       {"C:\\Windows\\System32\\calc.exe", false},
       {"javascript:alert(1)", false},
@@ -255,7 +313,9 @@ TEST_F(MainWindowActionsTest, OnlyWebAddressesAreOpened) {
     Select(1);
     app->OpenStorePage();
     EXPECT_EQ(opened.size(), c.opens ? 1u : 0u) << c.address;
-    if (c.opens && !opened.empty()) EXPECT_EQ(opened[0], c.address);
+    if (c.opens && !opened.empty()) {
+      EXPECT_EQ(opened[0], c.handedOn ? c.handedOn : c.address);
+    }
   }
   opened.clear();
   C().resultList.SelectedIndex(0);
@@ -313,8 +373,9 @@ TEST_F(MainWindowActionsTest, TheEmptyResultListStillHasItsMenu) {
 
 TEST_F(MainWindowActionsTest, TheHistoryListsMenuCopiesTheWholeList) {
   Search("history");
-  Select(1);
-  ChooseFromMenu([this] { ClickOn(C().resultList, true); }, 3);
+  // The right click selects the row it is on.
+  ChooseFromMenu([this] { ClickOnRow(C().resultList, 1, true); }, 3);
+  EXPECT_EQ(C().resultList.SelectedIndex(), 1);
   ASSERT_EQ(C().historyList.ItemCount(), 3);
   std::vector<Text> texts;
   WithMenu([this] { ClickOn(C().historyList, true); },

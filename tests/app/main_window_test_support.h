@@ -9,6 +9,7 @@
 #include "app/application.h"
 #include "app/main_window_frame.h"
 #include "tests/app/app_test_support.h"
+#include "ui/controls/list_view.h"
 #include "ui/framework/framework.h"
 #include "ui/framework/window.h"
 
@@ -74,6 +75,17 @@ class MainWindowTest : public testing::Test {
   void ClickOn(Ex_Control& control, bool right = false) {
     const RectF b = control.Bounds();
     ClickAt(static_cast<int>(b.X + b.Width / 2), static_cast<int>(b.Y + b.Height / 2), right);
+  }
+  // Clicks the middle of a visible row of an unscrolled list.
+  void ClickOnRow(Ex_ListView& list, int row, bool right = false) {
+    const RectF b = list.Bounds();
+    const int x = static_cast<int>(b.X + b.Width / 2);
+    const int y = static_cast<int>(b.Y) + list.HeaderHeight() + (row - 1) * list.RowHeight() +
+                  list.RowHeight() / 2;
+    int item = 0, column = 0;
+    ASSERT_TRUE(list.HitTest(static_cast<float>(x), static_cast<float>(y), item, column));
+    ASSERT_EQ(item, row);
+    ClickAt(x, y, right);
   }
   RECT WindowRect() const {
     RECT r{};

@@ -37,7 +37,9 @@ wait_until '[ "$(logged "GET /v1/apple_apps/1100000000/ HTTP/1.1")" -ge 1 ]' 30 
 
 click_window 700 $first_row_y 3
 choose_menu_item 3
-expected=$(printf '1\t|1.0.0\t\t|810000000\r\n2\t|2.0.0\t\t|810001000\r\n3\t|3.0.0\t\t|810002000\r\n.')
+# Wine hands Windows text to X with its CR LF line ends as LF (the
+# in-process tests read the CR LF form back from the Windows clipboard).
+expected=$(printf '1\t|1.0.0\t\t|810000000\n2\t|2.0.0\t\t|810001000\n3\t|3.0.0\t\t|810002000\n.')
 expected=${expected%.}
 wait_until '[ "$(clipboard; echo .)" = "$expected." ]' 10 ||
   fail "clipboard holds \"$(clipboard)\", expected the list of three versions"

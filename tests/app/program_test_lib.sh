@@ -61,20 +61,64 @@ start_program() {
   wait_until '[ -n "$(main_window_id)" ] || ! kill -0 "$pid" 2>/dev/null' 60 ||
     fail "no window titled \"$title\" within 60 s"
   kill -0 "$pid" 2>/dev/null || fail "the program ended before its window appeared"
-  # Wine may give the window a new X window once its fade-in has ended
-  # (it stops being layered): wait for the fade, then look again.
-  wait_until 'window_settled' 10 || fail "the window did not settle after its fade-in"
+  wait_until 'window_settled' 60 ||
+    fail "the window did not settle after its fade-in${skin_problem:+: $skin_problem}"
   window=$(main_window_id)
   echo "window $window titled \"$title\""
 }
 
-# True once the same X window has been found twice, 0.3 s apart.
+# True once the show animation has ended: it plays on a layered window, for
+# which Wine makes a 32-bit X window, and a new one when the window stops
+# being layered; and the screen shows the skin at full strength.
 window_settled() {
-  local first second
-  first=$(main_window_id)
-  sleep 0.3
-  second=$(main_window_id)
-  [ -n "$first" ] && [ "$first" = "$second" ]
+  local id
+  id=$(main_window_id)
+  [ -n "$id" ] || return 1
+  skin_problem="still the 32-bit X window of the show animation"
+  [ "$(field "$(xwininfo -id "$id")" Depth)" != 32 ] || return 1
+  window_shows_skin program_start.png
+}
+
+# Mean colour "r g b" (0-255) of the $3 x $4 area at ($1, $2) of picture $5.
+area_colour() {
+  convert "$5" -crop "$3x$4+$1+$2" +repage \
+    -format '%[fx:round(255*mean.r)] %[fx:round(255*mean.g)] %[fx:round(255*mean.b)]' info:
+}
+
+# How many pixels of the $3 x $4 area at ($1, $2) of picture $5 are white.
+white_pixels() {
+  convert "$5" -crop "$3x$4+$1+$2" +repage -fx '(r>0.85&&g>0.85&&b>0.85)?1:0' \
+    -format '%[fx:round(mean*w*h)]' info:
+}
+
+# Saves the screen's part that shows the main window as $1 and checks that
+# it shows the skin: deep blue sky under the caption, pale sky in the middle,
+# green hills at the bottom, and the title written in white where it
+# belongs (and nowhere else on the caption). Says what differs on stderr.
+window_shows_skin() {
+  local shot=$1 sky middle hills written elsewhere
+  skin_problem="no screenshot"
+  window_geometry || return 1
+  import -window root -crop "${window_width}x${window_height}+${window_left}+${window_top}" \
+    +repage "$shot" 2>/dev/null || return 1
+  sky=$(area_colour 296 14 8 8 "$shot")
+  middle=$(area_colour 316 246 8 8 "$shot")
+  hills=$(area_colour 96 474 8 8 "$shot")
+  written=$(white_pixels 12 10 114 18 "$shot")
+  elsewhere=$(white_pixels 250 10 114 18 "$shot")
+  [ -n "$sky" ] && [ -n "$middle" ] && [ -n "$hills" ] && [ -n "$written" ] && [ -n "$elsewhere" ] ||
+    return 1
+  skin_problem=
+  # shellcheck disable=SC2086  # "r g b" splits into three numbers
+  set -- $sky
+  [ "$3" -gt 150 ] && [ "$3" -gt $(($1 + 80)) ] || skin_problem="caption sky ($sky) is not deep blue"
+  set -- $middle
+  [ "$1" -gt 180 ] && [ "$2" -gt 180 ] && [ "$3" -gt 200 ] || skin_problem="middle ($middle) is not pale sky"
+  set -- $hills
+  [ "$2" -gt $(($1 + 20)) ] && [ "$2" -gt $(($3 + 20)) ] || skin_problem="bottom ($hills) is not green"
+  [ "$written" -ge 30 ] || skin_problem="only $written white pixels where the title is written"
+  [ "$elsewhere" -eq 0 ] || skin_problem="$elsewhere white pixels on the caption right of the title"
+  [ -z "$skin_problem" ]
 }
 
 window_geometry() {
@@ -91,9 +135,8 @@ window_geometry() {
 # Moves the mouse to window pixel ($1, $2) and clicks button $3 (default 1).
 click_window() {
   window_geometry || fail "the main window is gone"
-  xdotool mousemove $((window_left + $1)) $((window_top + $2))
-  sleep 0.2
-  xdotool click "${3:-1}"
+  # X delivers the motion before the press: no pause is needed between them.
+  xdotool mousemove --sync $((window_left + $1)) $((window_top + $2)) click "${3:-1}"
 }
 
 menu_id() {
@@ -108,9 +151,7 @@ choose_menu_item() {
   left=$(field "$info" "Absolute upper-left X")
   top=$(field "$info" "Absolute upper-left Y")
   # Items start 8 pixels down and are 22 pixels high.
-  xdotool mousemove $((left + 40)) $((top + 8 + 22 * ($1 - 1) + 11))
-  sleep 0.3
-  xdotool click 1
+  xdotool mousemove --sync $((left + 40)) $((top + 8 + 22 * ($1 - 1) + 11)) click 1
   wait_until '[ -z "$(menu_id)" ]' 10 || fail "the popup menu stayed open"
 }
 
@@ -145,8 +186,7 @@ expect_no_answer_file() {
 
 # Saves the screen's part that shows the main window as $1.
 screenshot_window() {
-  command -v import >/dev/null 2>&1 || return 0
   window_geometry || return 0
   import -window root -crop "${window_width}x${window_height}+${window_left}+${window_top}" \
-    "$1" 2>/dev/null && echo "screenshot in $(pwd)/$1"
+    +repage "$1" 2>/dev/null && echo "screenshot in $(pwd)/$1"
 }

@@ -5,14 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include <objbase.h>
+
 #include <map>
 
 #include "app/answer_file.h"
+#include "app/icon_job.h"
 #include "fake_service_client.h"
 #include "net/cookie_jar.h"
 #include "net/file_access.h"
 #include "net/http_get.h"
 #include "tests/app/app_test_support.h"
+#include "tests/app/picture_headers.h"
 
 namespace {
 
@@ -44,6 +48,7 @@ class RecordingDisplay : public SearchDisplay {
   void AddResultRow(std::int32_t row, const SearchResult& result) override {
     rows.push_back({row, result});
   }
+  void SelectResultRow(std::int32_t row) override { selectedRow = row; }
   void StartAnswerTimer() override {
     timerRunning = true;
     calls.push_back("timer");
@@ -76,6 +81,7 @@ class RecordingDisplay : public SearchDisplay {
   std::vector<Text> calls;
   std::vector<Row> rows;
   bool busy = false;
+  std::int32_t selectedRow = 0;
   bool timerRunning = false;
   int yields = 0;
   int closeAfterRows = 0;
@@ -366,6 +372,36 @@ TEST(SearchRunAbandoned, TheAnswerFileGoesWhenTheProgramEnds) {
     answerFile = run.AnswerFolder() + run.AnswerFileName();
   }
   EXPECT_EQ(FileSize(answerFile), -1);
+}
+
+// An artwork's header may declare any size, and the platform allocates the
+// whole bitmap before it reads the pixels: a few bytes must not cost
+// hundreds of megabytes, as 200 icon threads at once would in a 32-bit
+// process.
+TEST(ArtworkDecoding, OnlyArtworksOfAtMostTheLargestSideAreDecoded) {
+  const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  const struct {
+    int width, height;
+    bool decoded;
+  } cases[] = {
+      {32, 32, true},
+      {kMostArtworkSide, kMostArtworkSide, true},
+      {kMostArtworkSide + 1, 1, false},
+      {1, kMostArtworkSide + 1, false},
+      {7000, 7000, false},
+  };
+  for (const auto& c : cases) {
+    const DecodedPicture picture = DecodePicture(
+        picture_headers::AsBytes(picture_headers::Bmp(c.width, c.height)), kMostArtworkSide);
+    EXPECT_EQ(!picture.Empty(), c.decoded) << c.width << " x " << c.height;
+    BITMAP bitmap{};
+    if (c.decoded && picture.bitmap) {
+      ASSERT_EQ(GetObjectW(picture.bitmap.get(), sizeof bitmap, &bitmap), sizeof bitmap);
+      EXPECT_EQ(bitmap.bmWidth, c.width);
+      EXPECT_EQ(bitmap.bmHeight, c.height);
+    }
+  }
+  if (SUCCEEDED(com)) CoUninitialize();
 }
 
 }  // namespace

@@ -147,7 +147,9 @@ TEST_F(SearchService, TheHistoryOfAFoundApp) {
   EXPECT_EQ(appId, "1100000000");
   EXPECT_EQ(HistoryUrl(appId), fake_service::Address("/v1/apple_apps/1100000000/"));
 
-  const std::vector<HistoryVersion> versions = FetchHistory(appId);
+  const HistoryAnswer answer3 = FetchHistory(appId);
+  EXPECT_TRUE(answer3.readable);
+  const std::vector<HistoryVersion>& versions = answer3.versions;
   ASSERT_EQ(versions.size(), 3u);
   const std::vector<std::vector<Text>> expected = {
       {"1", "1.0.0", "810000000"}, {"2", "2.0.0", "810001000"}, {"3", "3.0.0", "810002000"}};
@@ -159,18 +161,24 @@ TEST_F(SearchService, TheHistoryOfAFoundApp) {
   EXPECT_EQ(RequestsContaining("GET /v1/apple_apps/1100000000/ HTTP/1.1").size(), 1u);
 
   // 1100000004 % 5 is 4: three versions and four more.
-  EXPECT_EQ(FetchHistory(ExtractAppId(answer.rows[4].storePageAddress)).size(), 7u);
+  EXPECT_EQ(FetchHistory(ExtractAppId(answer.rows[4].storePageAddress)).versions.size(), 7u);
 }
 
-TEST_F(SearchService, HistoryFailuresGiveNoRows) {
-  for (const char* appId : {"404", "1", "2"}) {
-    EXPECT_TRUE(FetchHistory(appId).empty()) << appId;
+TEST_F(SearchService, HistoryFailuresAreUnreadableAnswersWithNoRows) {
+  // A 404, an answer without "versions", one cut short.
+  for (const char* appId : {"404", "1", "4"}) {
+    const HistoryAnswer answer = FetchHistory(appId);
+    EXPECT_FALSE(answer.readable) << appId;
+    EXPECT_TRUE(answer.versions.empty()) << appId;
   }
+  const HistoryAnswer none = FetchHistory("2");
+  EXPECT_TRUE(none.readable) << "an app without earlier versions";
+  EXPECT_TRUE(none.versions.empty());
   // An ID that is not a number is never requested: the service hears
   // nothing at all.
   for (const char* appId : {"", "12/../../search", "1?x=2"}) {
     const std::size_t requestsBefore = RequestsContaining("").size();
-    EXPECT_TRUE(FetchHistory(appId).empty()) << appId;
+    EXPECT_FALSE(FetchHistory(appId).readable) << appId;
     EXPECT_EQ(RequestsContaining("").size(), requestsBefore) << appId;
   }
 }

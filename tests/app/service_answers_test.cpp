@@ -308,9 +308,11 @@ Bytes AsBytes(std::string_view text) {
 }
 
 TEST(ReadHistoryAnswer, GivesOneRowPerVersion) {
-  const std::vector<HistoryVersion> rows = ReadHistoryAnswer(AsBytes(Utf8(
+  const HistoryAnswer answer = ReadHistoryAnswer(AsBytes(Utf8(
       R"({"app_id":1,"versions":[{"bundle_version":"1.0","external_identifier":810000000},
       {"bundle_version":"2.0 \u03b2版","external_identifier":"810001000"},{}]})")));
+  EXPECT_TRUE(answer.readable);
+  const std::vector<HistoryVersion>& rows = answer.versions;
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[0].rowNumber, "1");
   EXPECT_EQ(rows[0].version, "1.0");
@@ -321,11 +323,16 @@ TEST(ReadHistoryAnswer, GivesOneRowPerVersion) {
   EXPECT_EQ(rows[2].version, "");
 }
 
-TEST(ReadHistoryAnswer, AnswersWithoutAVersionsArrayHaveNoRows) {
-  for (const char* body : {R"({"versions":[]})", R"({"detail":"Not found."})",
-                           R"({"versions":{"bundle_version":"1"}})", "not json", ""}) {
-    EXPECT_TRUE(ReadHistoryAnswer(AsBytes(body)).empty()) << body;
+TEST(ReadHistoryAnswer, AnswersWithoutAVersionsArrayAreUnreadableAnEmptyOneIsNot) {
+  for (const char* body : {R"({"detail":"Not found."})", R"({"versions":{"bundle_version":"1"}})",
+                           R"([{"versions":[]}])", "not json", ""}) {
+    const HistoryAnswer answer = ReadHistoryAnswer(AsBytes(body));
+    EXPECT_FALSE(answer.readable) << body;
+    EXPECT_TRUE(answer.versions.empty()) << body;
   }
+  const HistoryAnswer none = ReadHistoryAnswer(AsBytes(R"({"versions":[]})"));
+  EXPECT_TRUE(none.readable);
+  EXPECT_TRUE(none.versions.empty());
 }
 
 TEST(ReadHistoryAnswer, AnAnswerBeyondTheNodeLimitHasNoRows) {
@@ -334,16 +341,18 @@ TEST(ReadHistoryAnswer, AnAnswerBeyondTheNodeLimitHasNoRows) {
     body += R"({"bundle_version":"1","external_identifier":2},)";
   }
   body += "{}]}";
-  EXPECT_TRUE(ReadHistoryAnswer(AsBytes(body)).empty());
+  EXPECT_FALSE(ReadHistoryAnswer(AsBytes(body)).readable);
 }
 
 TEST(ReadHistoryAnswer, AnAnswerCutShortHasNoRowsEvenWithWholeVersionsInIt) {
   const Text whole = R"({"versions":[{"bundle_version":"1.0","external_identifier":1},)"
                      R"({"bundle_version":"2.0","external_identifier":2}]})";
-  ASSERT_EQ(ReadHistoryAnswer(AsBytes(whole)).size(), 2u);
+  ASSERT_EQ(ReadHistoryAnswer(AsBytes(whole)).versions.size(), 2u);
   for (const std::size_t cut :
        {whole.size() - 1, whole.size() - 2, whole.find("{\"bundle_version\":\"2.0")}) {
-    EXPECT_TRUE(ReadHistoryAnswer(AsBytes(whole.substr(0, cut))).empty()) << cut;
+    const HistoryAnswer answer = ReadHistoryAnswer(AsBytes(whole.substr(0, cut)));
+    EXPECT_FALSE(answer.readable) << cut;
+    EXPECT_TRUE(answer.versions.empty()) << cut;
   }
 }
 

@@ -39,7 +39,11 @@ int Ex_ImageList::ImageHeight() const {
 
 int Ex_ImageList::AddBitmap(HBITMAP bitmap) {
   if (!handle_ || !bitmap) return -1;
-  return ImageList_Add(handle_, bitmap, nullptr);
+  const int count = ImageList_GetImageCount(handle_);
+  const int index = ImageList_Add(handle_, bitmap, nullptr);
+  // A bitmap narrower than one image adds none, yet the system still names
+  // the index the image would have had.
+  return ImageList_GetImageCount(handle_) > count ? index : -1;
 }
 
 int Ex_ImageList::AddIcon(HICON icon) {
@@ -79,18 +83,23 @@ int Ex_ImageList::AddImage(std::span<const std::uint8_t> bytes) {
   return AddBitmap(reinterpret_cast<HBITMAP>(static_cast<UINT_PTR>(handle)));
 }
 
+bool Ex_ImageList::HoldsImage(int index) const {
+  return handle_ && index >= 0 && index < ImageList_GetImageCount(handle_);
+}
+
 bool Ex_ImageList::ReplaceIcon(HICON icon, int index) {
-  return handle_ && icon && ImageList_ReplaceIcon(handle_, index, icon) == index;
+  // The system appends the icon for index −1.
+  return icon && HoldsImage(index) && ImageList_ReplaceIcon(handle_, index, icon) == index;
 }
 
 bool Ex_ImageList::ReplaceBitmap(HBITMAP bitmap, int index) {
   // Some image lists accept any index below their capacity, beyond the images.
-  if (!handle_ || !bitmap || index < 0 || index >= ImageList_GetImageCount(handle_)) return false;
-  return ImageList_Replace(handle_, index, bitmap, nullptr) != FALSE;
+  return bitmap && HoldsImage(index) && ImageList_Replace(handle_, index, bitmap, nullptr) != FALSE;
 }
 
 bool Ex_ImageList::Remove(int index) {
-  return handle_ && ImageList_Remove(handle_, index) != FALSE;
+  // The system removes every image for index −1: that is RemoveAll.
+  return HoldsImage(index) && ImageList_Remove(handle_, index) != FALSE;
 }
 
 SIZE ImageListImageSize(HIMAGELIST list) {

@@ -26,18 +26,22 @@ class Ex_ImageList {
   HIMAGELIST Handle() const { return handle_; }
   int ImageWidth() const;
   int ImageHeight() const;
-  // Each returns the new image's index, or −1.
+  // Each returns the new image's index, or −1 when nothing was added. A
+  // bitmap wider than one image adds one image per image width (a strip).
   int AddBitmap(HBITMAP bitmap);
   int AddIcon(HICON icon);
   // Decodes a bitmap picture (BMP, JPEG, GIF) with the system's picture
   // loading and adds it. Bytes that do not decode, or decode to anything
   // but a bitmap, add nothing.
   int AddImage(std::span<const std::uint8_t> bytes);
+  // Each changes image `index` only, and only when the list holds it.
   bool ReplaceIcon(HICON icon, int index);
   bool ReplaceBitmap(HBITMAP bitmap, int index);
   bool Remove(int index);
 
  private:
+  bool HoldsImage(int index) const;
+
   HIMAGELIST handle_ = nullptr;
 };
 

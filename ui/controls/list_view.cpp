@@ -130,7 +130,7 @@ int Ex_ListView::AddColumn(std::optional<int> position, const Text& text, int wi
       item.images.insert(item.images.begin() + index, 0);
     }
   }
-  if (hotColumn_ >= index + 1) ++hotColumn_;
+  if (count > 0 && hotColumn_ >= index + 1) ++hotColumn_;
   SendControlMessage(kColumnsChanged, 0, 1);
   return index + 1;
 }
@@ -207,6 +207,8 @@ bool Ex_ListView::InItemLayer(int item) const {
 void Ex_ListView::InsertItemNumber(int item) {
   for (int& selected : selection_)
     if (selected >= item) ++selected;
+  for (int& followed : followedItems_)
+    if (followed >= item) ++followed;
   if (hotItem_ >= item) ++hotItem_;
   if (currentItem_ >= item) ++currentItem_;
 }
@@ -215,6 +217,11 @@ void Ex_ListView::RemoveItemNumber(int item) {
   std::erase(selection_, item);
   for (int& selected : selection_)
     if (selected > item) --selected;
+  for (int& followed : followedItems_)
+    if (followed == item)
+      followed = 0;
+    else if (followed > item)
+      --followed;
   if (hotItem_ == item)
     hotItem_ = 0;
   else if (hotItem_ > item)
@@ -265,6 +272,7 @@ void Ex_ListView::Clear() {
   selection_.clear();
   firstVisible_ = lastVisible_ = 0;
   hotItem_ = hotColumn_ = currentItem_ = 0;
+  std::fill(followedItems_.begin(), followedItems_.end(), 0);
   horizontalOffset_ = verticalOffset_ = 0;
   layerStale_ = true;
   SendControlMessage(kItemsRemoved, 0, 0);
@@ -435,6 +443,14 @@ void Ex_ListView::SelectRange(int from, int to) {
     items_[n - 1].state = kSelected;
     selection_.push_back(n);
   }
+}
+
+int Ex_ListView::CallHandlerFollowing(const ListItemHandler& handler, int item) {
+  followedItems_.push_back(item);
+  CallHandler(handler, this, item);
+  const int now = followedItems_.back();
+  followedItems_.pop_back();
+  return ValidItem(now) ? now : 0;
 }
 
 void Ex_ListView::CallHandler(const ListItemHandler& handler, Ex_Control* control, int item) {

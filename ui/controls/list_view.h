@@ -80,7 +80,8 @@ class Ex_ListView : public Ex_Control {
   // The scroll bars' change handlers.
   void OnHorizontalScroll(int position);
   void OnVerticalScroll(int position);
-  // Scrolls to `position` and moves the vertical bar there.
+  // Scrolls to `position`, held between the first and the last row, and
+  // moves the vertical bar there.
   void ScrollVertically(int position);
   // Geometry: content, header, item area and item view; row height, tiles.
   void Layout();
@@ -248,6 +249,9 @@ class Ex_ListView : public Ex_Control {
   void SelectRange(int from, int to);
   void RemoveItemNumber(int item);
   void InsertItemNumber(int item);
+  // Calls `handler` for `item`, which may add or delete rows, and returns
+  // the item's number after it; 0 when the handler deleted the item.
+  int CallHandlerFollowing(const ListItemHandler& handler, int item);
   // The item layer's rectangle of `item` in control coordinates, within the
   // item view; empty when none of it shows.
   RectF VisiblePart(int item) const;
@@ -290,6 +294,9 @@ class Ex_ListView : public Ex_Control {
   int hotColumn_ = 0;
   int currentItem_ = 0;
   std::vector<int> selection_;
+  // Items whose handlers are running (innermost last), renumbered with the
+  // rows the handlers insert and delete.
+  std::vector<int> followedItems_;
   int tileWidth_ = 0;
   int rowHeight_ = 0;
   int tilesPerRow_ = 1;

@@ -1,6 +1,7 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <climits>
 
 #include "ui/controls/list_view.h"
 
@@ -52,13 +53,16 @@ void Ex_ListView::OnHorizontalScroll(int position) {
 }
 
 void Ex_ListView::OnVerticalScroll(int position) {
-  verticalOffset_ = -position;
+  // A position from outside the bar (4115) may lie before the first row or
+  // past the last.
+  verticalOffset_ = -std::clamp(position, 0, MaximumScroll());
   RenderItems(false, true);
   // Header and background stay as they are.
   PresentArea(itemArea_);
 }
 
 void Ex_ListView::ScrollVertically(int position) {
+  position = std::clamp(position, 0, MaximumScroll());
   // The bar's new picture is shown with the rows, in one composition of the
   // window instead of two.
   verticalBar_.LockRedraw();
@@ -91,6 +95,7 @@ LRESULT Ex_ListView::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       ReleaseFont();
       style_.ReleaseFormat();
       firstVisible_ = lastVisible_ = hotItem_ = hotColumn_ = currentItem_ = 0;
+      std::fill(followedItems_.begin(), followedItems_.end(), 0);
       horizontalOffset_ = verticalOffset_ = 0;
       contentUpdatePending_ = false;
       break;
@@ -144,7 +149,7 @@ LRESULT Ex_ListView::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       OnItemsRemoved();
       break;
     case kScrollTo:
-      ScrollVertically(static_cast<int>(lParam));
+      ScrollVertically(static_cast<int>(std::clamp<LPARAM>(lParam, 0, INT_MAX)));
       break;
     case kContentChanged:
       UpdateContent();
@@ -258,10 +263,10 @@ void Ex_ListView::OnMouseMove(LPARAM lParam) {
   }
   if (hoverSelection_) {
     if (item != currentItem_) {
-      CallHandler(pressHandler_, this, item);
+      item = CallHandlerFollowing(pressHandler_, item);
       SetState(currentItem_, kNormal);
       SetState(item, kSelected);
-      currentItem_ = ValidItem(item) ? item : 0;
+      currentItem_ = item;
     }
     return;
   }
@@ -281,9 +286,8 @@ void Ex_ListView::OnPress(UINT message, WPARAM wParam, LPARAM lParam) {
   if (!HitTest(static_cast<float>(GET_X_LPARAM(lParam)), static_cast<float>(GET_Y_LPARAM(lParam)),
                item, column))
     return;
-  CallHandler(pressHandler_, this, item);
-  // The handler may have changed the rows.
-  if (!ValidItem(item)) return;
+  item = CallHandlerFollowing(pressHandler_, item);
+  if (!item) return;
   const WPARAM keys = KeyState(wParam);
   if (singleSelection_) {
     if (currentItem_ != item) SetState(currentItem_, kNormal);

@@ -15,6 +15,14 @@ using namespace Gdiplus::DllExports;
 namespace {
 
 constexpr float kEdgeTolerance = 1e-7f;
+// No layer side is longer: no screen shows more of a list at once, and
+// GDI+ crashes drawing into bitmaps whose byte count passes 32 bits
+// instead of refusing them.
+constexpr int kLargestLayerSide = 8192;
+
+int LayerSide(int length) {
+  return std::min(length, kLargestLayerSide);
+}
 // Header and grid lines.
 const Argb kLineColour = ColourToArgb(0x000000, 51);
 
@@ -43,6 +51,8 @@ RectF Union(const RectF& a, const RectF& b) {
 
 bool Ex_ListView::Layer::Make(int w, int h) {
   Reset();
+  w = LayerSide(w);
+  h = LayerSide(h);
   if (w <= 0 || h <= 0) return false;
   GpBitmap* made = nullptr;
   if (GdipCreateBitmapFromScan0(w, h, 0, PixelFormat32bppPARGB, nullptr, &made) != Ok) return false;
@@ -106,11 +116,13 @@ void Ex_ListView::Layout() {
 
 int Ex_ListView::ContentWidth() const {
   if (viewMode_ != kReport) return static_cast<int>(itemView_.Width);
-  int sum = 0;
+  long long sum = 0;
   for (const Column& column : columns_) sum += column.width;
   const int area = static_cast<int>(itemArea_.Width);
-  // Room for the vertical bar beside the last column.
-  return sum > area ? sum + 12 : area;
+  if (sum <= area) return area;
+  // Room for the vertical bar beside the last column, as far as a layer
+  // holds it.
+  return static_cast<int>(std::min<long long>(sum + 12, kLargestLayerSide));
 }
 
 int Ex_ListView::ContentHeight() const {
@@ -173,7 +185,9 @@ bool Ex_ListView::HitTest(float x, float y, int& item, int& column, bool wantCol
 // ---- Layers -----------------------------------------------------------------
 
 void Ex_ListView::RenderBackground() {
-  if (!backgroundLayer_.Make(Width(), Height())) return;
+  // As large as the control's bitmap, which is all of the control shown.
+  const Rect shown = BitmapArea(Bitmap());
+  if (!backgroundLayer_.Make(shown.Width, shown.Height)) return;
   GpGraphics* graphics = backgroundLayer_.graphics.get();
   if (backgroundColour_ != 0) GdipGraphicsClear(graphics, backgroundColour_);
   if (border_ == kBorderNone) return;
@@ -207,8 +221,8 @@ void Ex_ListView::PaintCell(GpGraphics* graphics, const RectF& content, const st
 }
 
 void Ex_ListView::RenderHeader(bool recreate) {
-  const int width = std::max(static_cast<int>(headerRect_.Width), ContentWidth());
-  const int height = static_cast<int>(headerRect_.Height);
+  const int width = LayerSide(std::max(static_cast<int>(headerRect_.Width), ContentWidth()));
+  const int height = LayerSide(static_cast<int>(headerRect_.Height));
   if (recreate || !headerLayer_.bitmap || headerLayer_.width != width ||
       headerLayer_.height != height) {
     if (!headerLayer_.Make(width, height)) headerLayer_.Reset();
@@ -236,8 +250,12 @@ void Ex_ListView::RenderHeader(bool recreate) {
     if (column.width > 0) {
       const RectF content(static_cast<float>(x + 1), 1, static_cast<float>(column.width - 1),
                           static_cast<float>(height - 1));
+      // A caption held to its cell, as in the rows.
+      SetClipRect(graphics, RectF(static_cast<float>(x), 0, static_cast<float>(column.width),
+                                  static_cast<float>(height)));
       PaintCell(graphics, content, column.text, column.headerImage, imageLists_[1],
                 column.alignment, ColourToArgb(0x000000, 210), 4);
+      ResetClip(graphics);
       const float lineX = static_cast<float>(x + column.width - 1);
       DrawLine(graphics, kLineColour, lineX, content.Y + 2, lineX, content.Y + content.Height - 3);
     }
@@ -250,9 +268,12 @@ void Ex_ListView::RenderHeader(bool recreate) {
 void Ex_ListView::RenderItems(bool recreate, bool paint) {
   int width = static_cast<int>(itemArea_.Width);
   // A row taller than the area: the row cut by the view's bottom is held
-  // whole, so scrolling on by a row paints just the one row it brings.
-  const int height = static_cast<int>(itemArea_.Height) + RowStep();
+  // whole, so scrolling on by a row paints just the one row it brings. No
+  // more rows than the control's bitmap shows are held.
+  const int shown = std::min(static_cast<int>(itemArea_.Height), BitmapArea(Bitmap()).Height);
+  const int height = LayerSide(shown + RowStep());
   if (viewMode_ == kReport) width = std::max(width, ContentWidth());
+  width = LayerSide(width);
   const bool recreated =
       recreate || !itemLayer_.bitmap || itemLayer_.width != width || itemLayer_.height != height;
   if (recreated) itemLayer_.Make(width, height);
@@ -322,7 +343,8 @@ void Ex_ListView::PaintItem(Ex_Control* control, int item, bool present) {
 
   HIMAGELIST images = imageLists_[2];
   if (viewMode_ == kReport) {
-    const int indent = entry.indent * ImageListImageSize(images).cx;
+    const float indent =
+        static_cast<float>(entry.indent) * static_cast<float>(ImageListImageSize(images).cx);
     int x = 0;
     for (int c = 0; c < ColumnCount(); ++c) {
       const Column& column = columns_[static_cast<size_t>(c)];
@@ -330,8 +352,7 @@ void Ex_ListView::PaintItem(Ex_Control* control, int item, bool present) {
         const RectF cell(static_cast<float>(x), row.Y, static_cast<float>(column.width),
                          row.Height);
         RectF content(cell.X + 1, cell.Y + 1, cell.Width - 3, cell.Height - 2);
-        if (c == 0)
-          OffsetRect(static_cast<float>(indent), 0, static_cast<float>(-indent), 0, content);
+        if (c == 0) OffsetRect(indent, 0, -indent, 0, content);
         // A text held to its cell, margins and ellipsis included.
         SetClipRect(graphics, Intersection(cell, row));
         PaintCell(graphics, content, entry.texts[static_cast<size_t>(c)],

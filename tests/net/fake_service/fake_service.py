@@ -24,9 +24,13 @@ Routes (query values are percent-encoded UTF-8):
       2 KB pieces 50 ms apart; "heldicons" 50 apps whose artwork is held
       (below); anything else 50 apps (12 free) or 200 apps (50 free).
       See search_answers.py.
+  /lookup?id=N&country=cn&entity=software
+      The one app of the search answers whose trackId is N (the first 200),
+      or no app; any other query shape is answered 400.
   /v1/apple_apps/<id>/
-      "versions" of the app (see search_answers.py); id 404 is answered
-      404, id 1 with an object without "versions", id 2 with no versions,
+      "versions" of the app (see search_answers.py); id 500 is answered
+      with a 500 page, id 404 with 404, id 1 with an object without
+      "versions", id 2 with no versions,
       id 3 never (the request is read and left unanswered), id 4 with an
       answer cut off in its middle.
   /artwork/<id>/source/<W>x<H>bb.<jpg|gif|bmp>
@@ -113,6 +117,7 @@ REASONS = {
 
 SEARCH_QUERY = re.compile(
     r"^term=([^&]*)&country=cn&entity=software&(?:explicit=no&limit=(50)|limit=(200))$")
+LOOKUP_QUERY = re.compile(r"^id=(\d+)&country=cn&entity=software$")
 HISTORY_PATH = re.compile(r"^/v1/apple_apps/([^/]+)/$")
 ARTWORK_PATH = re.compile(r"^/artwork/\d+/source/(\d+x\d+)bb\.(jpg|gif|bmp)$")
 HELD_ARTWORK_PATH = re.compile(r"^/artwork/\d+/held/(\d+x\d+)bb\.bmp$")
@@ -301,6 +306,8 @@ def route(request, server):
     path = request.path
     if path == "/search":
         return search(request, server)
+    if path == "/lookup":
+        return lookup(request, server)
     match = HISTORY_PATH.match(path)
     if match:
         return history(match.group(1))
@@ -365,6 +372,14 @@ def route(request, server):
             return response
         return Response(200, pattern_bytes(0, request.int_param("size")), "application/octet-stream")
     return Response(404, b"not found")
+
+
+def lookup(request, server):
+    match = LOOKUP_QUERY.match(request.query)
+    if not match:
+        return Response(400, b'{"errorMessage":"Invalid query"}', "text/javascript; charset=utf-8")
+    body = search_answers.lookup_answer(match.group(1), server.base_address())
+    return Response(200, body, "text/javascript; charset=utf-8")
 
 
 def search(request, server):

@@ -149,8 +149,16 @@ def search_answer(keyword, limit, base):
     return 200, results_answer([app(index, base, held) for index in range(limit)])
 
 
+def lookup_answer(app_id, base):
+    """The body of a lookup of app `app_id`: that app alone, or none."""
+    index = int(app_id) - track_id(0)
+    return results_answer([app(index, base)] if 0 <= index < 200 else [])
+
+
 def history_answer(app_id):
     """(status, body) of the version history of `app_id`."""
+    if app_id == "500":
+        return 500, b"<html><body><h1>500 Internal Server Error</h1></body></html>"
     if not app_id.isdigit() or app_id == "404":
         return 404, b'{"detail":"Not found."}'
     if app_id == "1":

@@ -109,8 +109,11 @@ class ControlsTest : public ::testing::Test {
   void AltCharacter(wchar_t character) {
     SendMessageW(hwnd, WM_SYSCHAR, character, static_cast<LPARAM>(1u << 29));
   }
-  // Long enough for a four-frame cross-fade of 60 ms to end.
-  static void AwaitTransition() { Pump(400); }
+  // Handles messages until the control's cross-fade, if one runs, has ended.
+  static void AwaitTransition(Ex_Control& control) {
+    EXPECT_TRUE(PumpUntil([&] { return !control.TransitionRunning(); }))
+        << "the cross-fade did not end";
+  }
 
   COLORREF theme = kTheme;
   HWND hwnd = nullptr;

@@ -132,6 +132,40 @@ TEST_F(ImageListTest, AddImageRefusesWhatIsNoBitmapPicture) {
   EXPECT_EQ(images.AddImage(EncodedBmp(0x0000FF)), 0);
 }
 
+TEST_F(ImageListTest, PicturesOfAnotherSizeAddWhatTheyFill) {
+  const struct {
+    int width, height;
+    int added;  // images
+  } cases[] = {
+      {32, 32, 1}, {64, 32, 2}, {100, 100, 3}, {33, 20, 1}, {16, 16, 0}, {1, 1, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+    const int before = Count();
+    const int index = images.AddImage(EncodedBmp(0x00FF00, c.width, c.height));
+    EXPECT_EQ(Count(), before + c.added);
+    EXPECT_EQ(index, c.added ? before : -1);
+  }
+}
+
+TEST_F(ImageListTest, ReplacingAndRemovingTouchOnlyImagesTheListHolds) {
+  const GdiBitmap red = SolidBitmap(0x00FF0000);
+  ASSERT_EQ(images.AddBitmap(red.get()), 0);
+  ASSERT_EQ(images.AddBitmap(red.get()), 1);
+  const HICON icon = LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_APPLICATION));
+  ASSERT_NE(icon, nullptr);
+  for (int index : {-1, 2, 9}) {
+    SCOPED_TRACE(index);
+    EXPECT_FALSE(images.ReplaceIcon(icon, index));
+    EXPECT_FALSE(images.ReplaceBitmap(red.get(), index));
+    EXPECT_FALSE(images.Remove(index));
+    EXPECT_EQ(Count(), 2);
+  }
+  EXPECT_TRUE(images.ReplaceIcon(icon, 1));
+  EXPECT_TRUE(images.Remove(1));
+  EXPECT_EQ(Count(), 1);
+}
+
 TEST_F(ImageListTest, ACopyNamesTheSameListAndOnlyDestroyEndsIt) {
   ASSERT_EQ(images.AddBitmap(SolidBitmap(0x00FF0000).get()), 0);
   {

@@ -95,7 +95,7 @@ TEST_F(LabelTest, ACaptionChangeWithAnEffectAlwaysPlaysItsTransition) {
   EXPECT_TRUE(label.TransitionRunning());
   EXPECT_EQ(label.TransitionEffect(), kSlideDown);
   EXPECT_EQ(label.TransitionFrames(), 3);
-  Pump(400);
+  AwaitTransition(label);
   EXPECT_FALSE(label.TransitionRunning());
   EXPECT_EQ(label.TransitionFrames(), 0);
   // The next change shows at once again.

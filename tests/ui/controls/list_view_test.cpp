@@ -1,3 +1,5 @@
+#include <climits>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -334,6 +336,23 @@ TEST_F(ListViewTest, TheHeaderCaptionShowsItsLastCharacter) {
   const PixelBox three = caption();
   ASSERT_FALSE(three.Empty());
   EXPECT_GE(four.right - three.right, 10);
+}
+
+TEST_F(ListViewTest, AHeaderCaptionStaysInItsColumn) {
+  list.Create(hwnd, 10, 10, 300, 220);
+  GiveImages();
+  list.SetImageLists(std::nullopt, images.Handle());
+  // Narrower than its header image: no room is left for the caption.
+  list.AddColumn(std::nullopt, "ABCDEFGHIJKLMNOPQRSTUVWXYZ", 30, std::nullopt, 0);
+  list.AddColumn(std::nullopt, "", 200);
+  Pump();
+  int ink = 0;
+  for (int y = 2; y < 2 + list.HeaderHeight() - 3; ++y)
+    for (int x = 2 + 32; x < 2 + 200; ++x) {
+      const ARGB p = PixelOf(list, x, y);
+      if (Alpha(p) > 100 && Luminance(p) < 100) ++ink;
+    }
+  EXPECT_EQ(ink, 0);
 }
 
 // ---- Selection ----------------------------------------------------------------
@@ -721,6 +740,95 @@ TEST_F(ListViewTest, AfterClearThePointerAndKeysFindNoOldRows) {
   }
 }
 
+TEST_F(ListViewTest, AHandlerThatChangesTheRowsLeavesThePressedRowSelected) {
+  const struct {
+    const char* name;
+    bool hover;
+    std::function<void(Ex_ListView&)> change;
+    const char* selected;  // the text of the selected row afterwards; "" none
+  } cases[] = {
+      {"row above deleted", false, [](Ex_ListView& l) { l.DeleteItem(1); }, "4"},
+      {"row inserted above", false, [](Ex_ListView& l) { l.AddItem(1, "new"); }, "4"},
+      {"row below deleted", false, [](Ex_ListView& l) { l.DeleteItem(6); }, "4"},
+      {"pressed row deleted", false, [](Ex_ListView& l) { l.DeleteItem(4); }, ""},
+      {"cleared", false, [](Ex_ListView& l) { l.Clear(); }, ""},
+      {"cleared and refilled", false,
+       [](Ex_ListView& l) {
+         l.Clear();
+         for (int n = 1; n <= 8; ++n) l.AddItem(std::nullopt, "again");
+       },
+       ""},
+      {"hover: row above deleted", true, [](Ex_ListView& l) { l.DeleteItem(1); }, "4"},
+      {"hover: pressed row deleted", true, [](Ex_ListView& l) { l.DeleteItem(4); }, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Ex_ListView l;
+    l.Create(hwnd, 10, 10, 300, 220);
+    l.AddColumn(std::nullopt, "A", 100);
+    for (int n = 1; n <= 8; ++n) l.AddItem(std::nullopt, std::to_string(n));
+    Pump();
+    l.HoverSelection(c.hover ? 1 : 0);
+    bool changed = false;
+    l.SetPressHandler([&](Ex_Control*, Ex_Control*, int item) {
+      EXPECT_EQ(l.GetItemText(item), "4");
+      if (!changed) c.change(l);
+      changed = true;
+    });
+    const int x = l.Left() + static_cast<int>(l.ItemView().X) + 10;
+    const int y = l.Top() + static_cast<int>(l.ItemArea().Y + l.ItemRect(4).Y) + 3;
+    Move(x, y);
+    if (!c.hover) Click(x, y);
+    ASSERT_TRUE(changed);
+    EXPECT_EQ(l.GetItemText(l.SelectedIndex()), c.selected);
+    int selected = 0;
+    for (int n = 1; n <= l.ItemCount(); ++n)
+      if (l.IsSelected(n)) ++selected;
+    EXPECT_EQ(selected, *c.selected ? 1 : 0);
+  }
+}
+
+TEST_F(ListViewTest, TheFirstColumnTakesOverTheHotCellOfAListWithoutColumns) {
+  list.Create(hwnd, 10, 10, 300, 220);
+  Fill(3);
+  MoveTo(2);
+  ASSERT_EQ(list.HotItem(), 2);
+  EXPECT_EQ(list.HotColumn(), 1);
+  list.AddColumn(std::nullopt, "A", 100);
+  EXPECT_EQ(list.HotColumn(), 1);
+  list.AddColumn(1, "B", 100);
+  EXPECT_EQ(list.HotColumn(), 2);
+}
+
+TEST_F(ListViewTest, AScrollPositionOutsideTheRowsStopsAtTheFirstOrLast) {
+  MakeReport();
+  Fill(60);
+  const int row = list.RowHeight();
+  const int maximum = list.VerticalBar().Maximum();
+  ASSERT_GT(maximum, 0);
+  const struct {
+    LPARAM position;
+    int expected;
+  } cases[] = {
+      {2 * row, 2 * row}, {maximum + 1, maximum}, {1000000, maximum},   {INT_MAX, maximum},
+      {-500, 0},          {-INT_MAX, 0},          {LPARAM{INT_MIN}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.position);
+    list.SendControlMessage(Ex_ListView::kScrollTo, 0, c.position);
+    EXPECT_EQ(list.VerticalOffset(), -c.expected);
+    EXPECT_EQ(list.VerticalBar().Position(), c.expected);
+    EXPECT_EQ(list.FirstVisible(), list.ItemAtY(0, static_cast<float>(c.expected)));
+    EXPECT_LE(list.LastVisible(), 60 + 1);
+  }
+  // The last row is shown at the view's bottom.
+  list.SendControlMessage(Ex_ListView::kScrollTo, 0, 1000000);
+  const POINT last = RowPoint(60);
+  int item = 0, column = 0;
+  EXPECT_TRUE(list.HitTest(static_cast<float>(last.x), static_cast<float>(last.y), item, column));
+  EXPECT_EQ(item, 60);
+}
+
 // ---- Edge cases ---------------------------------------------------------------
 
 TEST_F(ListViewTest, ATileViewNarrowerThanATileShowsOneTilePerRow) {
@@ -755,6 +863,43 @@ TEST_F(ListViewTest, AListNotYetLaidOutDividesByNothing) {
   tiles.AddItem(std::nullopt, "a");
   EXPECT_GE(tiles.ItemAtY(0, 50), 1);
   EXPECT_TRUE(tiles.EnsureVisible(1));
+}
+
+TEST_F(ListViewTest, HugeSizesAreHeldToLayersGdiPlusCanDraw) {
+  const struct {
+    const char* name;
+    int width, height;
+    std::vector<int> columns;
+    int contentWidth;
+  } cases[] = {
+      {"a huge list", 100000, 100000, {100, 200}, 100000 - 4},
+      {"a huge column", 300, 220, {3000000, 100}, 8192},
+      {"columns whose sum passes the int range", 300, 220, {INT_MAX, INT_MAX}, 8192},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Ex_ListView l;
+    ListViewOptions options;
+    options.textColour = kRed;
+    l.Create(hwnd, 0, 0, c.width, c.height, options);
+    for (int width : c.columns) l.AddColumn(std::nullopt, "A", width);
+    for (int n = 1; n <= 3; ++n) l.AddItem(std::nullopt, "WWWW", -1, 0, 0, std::nullopt, true);
+    l.SetItemIndent(2, INT_MAX);
+    Pump();
+    ASSERT_NE(l.ItemLayer(), nullptr);
+    Gdiplus::REAL layerWidth = 0, layerHeight = 0;
+    GdipGetImageDimension(l.ItemLayer(), &layerWidth, &layerHeight);
+    EXPECT_LE(layerWidth, 8192);
+    EXPECT_LE(layerHeight, 8192);
+    EXPECT_EQ(l.ContentWidth(), c.contentWidth);
+    EXPECT_EQ(l.HorizontalBar().Visible(), c.width < 8192 ? 1 : 0);
+    // The first row's text shows.
+    bool inked = false;
+    const int top = static_cast<int>(l.ItemArea().Y);
+    for (int y = top; y < top + l.RowHeight() && !inked; ++y)
+      for (int x = 2; x < 60 && !inked; ++x) inked = IsRed(PixelOf(l, x, y));
+    EXPECT_TRUE(inked);
+  }
 }
 
 TEST_F(ListViewTest, NumbersOutOfRangeReadAndWriteNothing) {

@@ -51,15 +51,15 @@ TEST_F(MsgBoxButtonTest, ItsTimerMovesTheSpotUntilTheFocusGoes) {
   ShowWindow(hwnd, SW_SHOWNOACTIVATE);  // the glow waits while nothing can be seen
   const int unlit = TopEdgeGlow(30);
   window.SetFocusControl(&button, true);
-  Pump(450);
+  ASSERT_TRUE(PumpUntil([&] { return button.GlowPoint().X >= 6 + 2 * 6; }));
   const Gdiplus::PointF moved = button.GlowPoint();
-  EXPECT_GE(moved.X, 6 + 2 * 6);
   EXPECT_GT(TopEdgeGlow(static_cast<int>(moved.X)), unlit + 20);
 
   window.SetFocusControl(&other, true);
   EXPECT_FALSE(button.Focused());
+  EXPECT_FALSE(KillTimer(hwnd, reinterpret_cast<UINT_PTR>(&button)));  // stopped already
   const Gdiplus::PointF stopped = button.GlowPoint();
-  Pump(350);
+  PumpWhileTimerTicks(3, 100);
   EXPECT_EQ(button.GlowPoint().X, stopped.X);
   EXPECT_EQ(button.GlowPoint().Y, stopped.Y);
   // The ring is gone at the next paint.
@@ -69,15 +69,16 @@ TEST_F(MsgBoxButtonTest, ItsTimerMovesTheSpotUntilTheFocusGoes) {
 TEST_F(MsgBoxButtonTest, ACrossFadePausesTheTimerAndItResumesAfterwards) {
   ShowWindow(hwnd, SW_SHOWNOACTIVATE);
   window.SetFocusControl(&button, true);
-  Pump(150);
+  ASSERT_TRUE(PumpUntil([&] { return button.GlowPoint().X > 6; }));
   Move(40, 30);  // hover: a four-frame cross-fade
   EXPECT_TRUE(button.TransitionRunning());
-  AwaitTransition();
+  // Paused: the frames of the cross-fade move the spot meanwhile.
+  EXPECT_FALSE(KillTimer(hwnd, reinterpret_cast<UINT_PTR>(&button)));
+  AwaitTransition(button);
   ASSERT_FALSE(button.TransitionRunning());
   EXPECT_EQ(button.VisualState(), Ex_TextControl::kHot);
   const float before = button.GlowPoint().X;
-  Pump(350);
-  EXPECT_GT(button.GlowPoint().X, before);
+  EXPECT_TRUE(PumpUntil([&] { return button.GlowPoint().X > before; }));
 }
 
 }  // namespace

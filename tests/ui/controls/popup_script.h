@@ -3,30 +3,31 @@
 // from inside, through a script that a thread timer starts once the popup is
 // up (showing a window handles the pending messages, the timer's among
 // them, before the loop starts). A failsafe ends a loop that a failed script
-// left running.
+// left running; its clock starts with the first tick that a loop handles, so
+// the time a busy machine takes to build a large popup does not count.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <utility>
 
 #include "tests/ui/framework/test_window.h"
+#include "tests/ui/pump.h"
 
 class LoopScript {
  public:
   // Runs `script` from the message loop that handles the first timer tick
-  // at which `ready` holds; `stuck` runs when the loop is still going 20 s
-  // later and must end it.
+  // at which `ready` holds; `stuck` runs when a loop is still going 20 s
+  // after it handled its first tick, and must end it.
   LoopScript(std::function<bool()> ready, std::function<void()> script,
              std::function<void()> stuck) {
     Ready() = std::move(ready);
     Script() = std::move(script);
     Stuck() = std::move(stuck);
     start_ = SetTimer(nullptr, 0, 5, &RunScript);
-    failsafe_ = SetTimer(nullptr, 0, 20000, &RunStuck);
   }
   ~LoopScript() {
     KillTimer(nullptr, start_);
-    KillTimer(nullptr, failsafe_);
+    KillTimer(nullptr, std::exchange(Failsafe(), 0));
     Ready() = nullptr;
     Script() = nullptr;
     Stuck() = nullptr;
@@ -47,7 +48,12 @@ class LoopScript {
     static std::function<void()> stuck;
     return stuck;
   }
+  static UINT_PTR& Failsafe() {
+    static UINT_PTR failsafe = 0;
+    return failsafe;
+  }
   static void CALLBACK RunScript(HWND, UINT, UINT_PTR id, DWORD) {
+    if (!Failsafe()) Failsafe() = SetTimer(nullptr, 0, 20000, &RunStuck);
     if (Ready() && !Ready()()) return;
     KillTimer(nullptr, id);
     std::function<void()> script = std::exchange(Script(), nullptr);
@@ -55,25 +61,14 @@ class LoopScript {
   }
   static void CALLBACK RunStuck(HWND, UINT, UINT_PTR id, DWORD) {
     KillTimer(nullptr, id);
+    Failsafe() = 0;
     ADD_FAILURE() << "the modal loop was still running after 20 s";
     std::function<void()> stuck = std::exchange(Stuck(), nullptr);
     if (stuck) stuck();
   }
 
   UINT_PTR start_ = 0;
-  UINT_PTR failsafe_ = 0;
 };
-
-// Handles messages until `condition` holds; false when 10 s pass first.
-inline bool PumpUntil(const std::function<bool()>& condition) {
-  const DWORD start = GetTickCount();
-  while (!condition()) {
-    if (GetTickCount() - start > 10000) return false;
-    Pump();
-    Sleep(1);
-  }
-  return true;
-}
 
 // What the keyboard driver posts for a key: the translating loop turns it
 // into the character the layout gives.

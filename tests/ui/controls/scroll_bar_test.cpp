@@ -7,17 +7,6 @@
 
 namespace {
 
-// Pumps messages until `done` holds or ten seconds have passed.
-bool PumpUntil(const std::function<bool()>& done) {
-  const DWORD start = GetTickCount();
-  while (!done()) {
-    if (GetTickCount() - start > 10000) return false;
-    Pump();
-    Sleep(1);
-  }
-  return true;
-}
-
 bool Dark(Gdiplus::ARGB pixel) {
   return Alpha(pixel) >= 100;
 }

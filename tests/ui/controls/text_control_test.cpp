@@ -243,20 +243,20 @@ TEST_F(TextControlTest, EachVisualStateHasItsFaceOnceTheCrossFadeEnds) {
   ASSERT_EQ(button.VisualState(), Ex_TextControl::kNormal);
   const Face normal = face();
   Move(50, 30);
-  AwaitTransition();
+  AwaitTransition(button);
   ASSERT_EQ(button.VisualState(), Ex_TextControl::kHot);
   const Face hot = face();
   Press(50, 30);
-  AwaitTransition();
+  AwaitTransition(button);
   ASSERT_EQ(button.VisualState(), Ex_TextControl::kPressed);
   const Face pressed = face();
   Release(50, 30);
   Move(50, 200);
-  AwaitTransition();
+  AwaitTransition(button);
   EXPECT_EQ(button.VisualState(), Ex_TextControl::kNormal);
   window.SetFocusControl(&other, true);
   window.SetFocusControl(&button, true);
-  AwaitTransition();
+  AwaitTransition(button);
   ASSERT_EQ(button.VisualState(), Ex_TextControl::kFocused);
   const Face focused = face();
   button.Paint(Ex_TextControl::kInactive);
@@ -298,17 +298,18 @@ TEST_F(TextControlTest, OnlyThePlainButtonDrawsTheDashedFocusRectangle) {
   boxButton.Create(hwnd, 20, 100, 70, 28, "");
   EXPECT_EQ(FocusMarks(button), 0);
   window.SetFocusControl(&button, true);
-  AwaitTransition();
+  AwaitTransition(button);
   EXPECT_GT(FocusMarks(button), 3);
 
   // Where the plain button draws its rectangle the message-box button keeps
   // its face, with and without the focus.
   const std::vector<ARGB> unfocused = Column(boxButton, 2, 4, 20);
   window.SetFocusControl(&boxButton, true);
-  Pump(250);
   ASSERT_TRUE(boxButton.Focused());
+  // Once its glow has travelled a little.
+  ASSERT_TRUE(PumpUntil([&] { return boxButton.GlowPoint().X > 6; }));
   EXPECT_EQ(Column(boxButton, 2, 4, 20), unfocused);
-  AwaitTransition();
+  AwaitTransition(button);
   EXPECT_EQ(FocusMarks(button), 0);
 }
 

@@ -194,14 +194,16 @@ TEST_F(CaptionTest, EachStateShowsItsCellOfTheStrip) {
   EXPECT_TRUE(ShowsCell(*close, 0));
   EXPECT_TRUE(ShowsCell(*menu, 381));
   SendMessageW(hwnd, WM_MOUSEMOVE, 0, Point(610, 15));
-  Pump(400);  // three frames of 60 ms
   EXPECT_EQ(close->PaintedState(), Ex_CaptionButton::kHot);
+  // Three cross-fade frames of 60 ms.
+  ASSERT_TRUE(PumpUntil([&] { return !close->TransitionRunning(); }));
   EXPECT_TRUE(ShowsCell(*close, 40));
   SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, Point(610, 15));
   EXPECT_TRUE(ShowsCell(*close, 80));
   SendMessageW(hwnd, WM_MOUSEMOVE, MK_LBUTTON, Point(300, 200));
   SendMessageW(hwnd, WM_LBUTTONUP, 0, Point(300, 200));
-  Pump(400);
+  EXPECT_EQ(close->PaintedState(), Ex_CaptionButton::kNormal);
+  ASSERT_TRUE(PumpUntil([&] { return !close->TransitionRunning(); }));
   EXPECT_TRUE(ShowsCell(*close, 0));
   // Pressed and released elsewhere: no close.
   EXPECT_TRUE(commands.empty());
@@ -265,15 +267,13 @@ TEST_F(CaptionTest, TheMaximizeGlyphFollowsMaximizeAndRestore) {
   ASSERT_NE(maximize, nullptr);
   EXPECT_TRUE(ShowsCell(*maximize, 120));
   ClickOn(maximize);
-  Pump(100);
-  ASSERT_TRUE(IsZoomed(hwnd));
+  ASSERT_TRUE(PumpUntil([&] { return IsZoomed(hwnd) != FALSE; }));
   const WorkArea area = GetWorkArea();
   SizeAsAWindowManagerWould(hwnd, area.width + 14, area.height + 14);
   EXPECT_EQ(maximize->Bounds().X, window.Width() - 17 - 2 * 28);
   EXPECT_TRUE(ShowsCell(*maximize, 207));  // two boxes: restore
   ClickOn(maximize);
-  Pump(100);
-  ASSERT_FALSE(IsZoomed(hwnd));
+  ASSERT_TRUE(PumpUntil([&] { return !IsZoomed(hwnd); }));
   SizeAsAWindowManagerWould(hwnd, 640, 500);
   EXPECT_EQ(maximize->Bounds().X, 567);
   EXPECT_TRUE(ShowsCell(*maximize, 120));

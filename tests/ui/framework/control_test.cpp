@@ -186,8 +186,7 @@ TEST_P(ControlTest, TransitionRunsOnItsTimerAndFramesZeroShowsAtOnce) {
   control.colour = kGreen;
   control.TransitionFrames(4);
   control.Redraw();
-  Pump(300);
-  EXPECT_EQ(control.Count(kMsgTransitionFinished), 1);
+  ASSERT_TRUE(PumpUntil([&] { return control.Count(kMsgTransitionFinished) == 1; }));
   EXPECT_TRUE(PixelNear(Pixel(40, 35), kGreen, 2));
   control.colour = kRed;
   control.TransitionFrames(0);
@@ -235,13 +234,12 @@ TEST_P(ControlTest, DestroyKillsTheControlsTimersAndForgetsIt) {
   control.Create(hwnd, RectF(0, 0, 10, 10), 2, true);
   const UINT_PTR id = reinterpret_cast<UINT_PTR>(&control);
   ASSERT_TRUE(SetTimer(hwnd, id, 10, nullptr));
-  Pump(60);
-  EXPECT_GT(control.Count(WM_TIMER), 0);
+  ASSERT_TRUE(PumpUntil([&] { return control.Count(WM_TIMER) > 0; }));
   control.Destroy();
   EXPECT_FALSE(KillTimer(hwnd, id));  // already gone
   EXPECT_EQ(control.Count(kMsgDestroying), 1);
   control.received.clear();
-  Pump(40);
+  PumpWhileTimerTicks(3, 10);
   EXPECT_TRUE(control.received.empty());
 }
 

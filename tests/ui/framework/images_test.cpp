@@ -17,6 +17,13 @@ constexpr std::uint8_t kTwoFramesNoDelays[] = {
     0x00, 0x2C, 0x00, 0x00, 0x00, 0x00, 0x02, 0x00, 0x02, 0x00, 0x00, 0x02, 0x04, 0x04, 0x41,
     0x10, 0x05, 0x00, 0x21, 0xF9, 0x04, 0x00, 0x00, 0x00, 0x00, 0x00, 0x2C, 0x00, 0x00, 0x00,
     0x00, 0x02, 0x00, 0x02, 0x00, 0x00, 0x02, 0x04, 0x0C, 0xC3, 0x30, 0x05, 0x00, 0x3B};
+// The same two frames without graphic control blocks: no delays at all.
+constexpr std::uint8_t kTwoFramesWithoutDelays[] = {
+    0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x02, 0x00, 0x02, 0x00, 0x80, 0x00, 0x00, 0xFF, 0x00,
+    0x00, 0x00, 0x00, 0xFF, 0x21, 0xFF, 0x0B, 0x4E, 0x45, 0x54, 0x53, 0x43, 0x41, 0x50, 0x45,
+    0x32, 0x2E, 0x30, 0x03, 0x01, 0x00, 0x00, 0x00, 0x2C, 0x00, 0x00, 0x00, 0x00, 0x02, 0x00,
+    0x02, 0x00, 0x00, 0x02, 0x04, 0x04, 0x41, 0x10, 0x05, 0x00, 0x2C, 0x00, 0x00, 0x00, 0x00,
+    0x02, 0x00, 0x02, 0x00, 0x00, 0x02, 0x04, 0x0C, 0xC3, 0x30, 0x05, 0x00, 0x3B};
 constexpr std::uint8_t kThreeFramesDelays[] = {
     0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x02, 0x00, 0x02, 0x00, 0x80, 0x00, 0x00, 0xFF, 0x00,
     0x00, 0x00, 0x00, 0xFF, 0x21, 0xFF, 0x0B, 0x4E, 0x45, 0x54, 0x53, 0x43, 0x41, 0x50, 0x45,
@@ -151,22 +158,41 @@ TEST_P(PictureTest, AnimatedImagePlaysItsFramesAndZeroDelaysBecomeTen) {
   Pump();
   EXPECT_TRUE(PixelNear(Pixel(40, 35), 0xFEFE0000, 3));  // first frame: red
   EXPECT_EQ(picture.CurrentFrame(), 2);                  // the next one to paint
-  Pump(150);
-  // A tick after 100 ms has painted the blue frame at least once.
-  EXPECT_TRUE(KillTimer(hwnd, reinterpret_cast<UINT_PTR>(&picture)));
+  // Its timer paints the blue frame, then the red one again.
+  EXPECT_TRUE(PumpUntil([&] { return PixelNear(Pixel(40, 35), 0xFE0000FE, 3); }));
+  EXPECT_EQ(picture.CurrentFrame(), 1);
+  EXPECT_TRUE(PumpUntil([&] { return PixelNear(Pixel(40, 35), 0xFEFE0000, 3); }));
+  EXPECT_EQ(picture.CurrentFrame(), 2);
+
   picture.Animate(0);
   Pump();
   EXPECT_TRUE(PixelNear(Pixel(40, 35), 0xFEFE0000, 3));  // back at the first frame
+  PumpWhileTimerTicks(3, 100);
+  EXPECT_TRUE(PixelNear(Pixel(40, 35), 0xFEFE0000, 3));  // and it stays there
 }
 
-TEST_P(PictureTest, MissingDelaysCountAsTen) {
-  ShowWindow(hwnd, SW_SHOWNOACTIVATE);
+// GDI+ reads a GIF without graphic control blocks either as one without
+// delays (the picture then takes 10 for every frame) or as one whose delays
+// are all 0; either way every frame gets its turn.
+TEST_P(PictureTest, AGifWithoutDelaysShowsEveryFrameInTurn) {
+  ShowWindow(hwnd, SW_SHOWNOACTIVATE);  // an animation waits while it cannot be seen
+  Ex_Picture picture;
+  picture.Create(hwnd, 20, 20, 40, 30, kTwoFramesWithoutDelays, true);
+  EXPECT_EQ(picture.FrameCountOfImage(), 2);
+  EXPECT_TRUE(picture.Delays() == std::vector<int>{10} || picture.Delays() == std::vector<int>(2, 0))
+      << ::testing::PrintToString(picture.Delays());
+  // Frames of no delay may turn before the first look on a busy machine:
+  // the test watches for red, blue and red again, in that order.
+  EXPECT_TRUE(PumpUntil([&] { return PixelNear(Pixel(40, 35), 0xFEFE0000, 3); }));
+  EXPECT_TRUE(PumpUntil([&] { return PixelNear(Pixel(40, 35), 0xFE0000FE, 3); }));
+  EXPECT_TRUE(PumpUntil([&] { return PixelNear(Pixel(40, 35), 0xFEFE0000, 3); }));
+}
+
+TEST_P(PictureTest, DelaysComeFromTheImage) {
   Ex_Picture picture;
   picture.Create(hwnd, 20, 20, 40, 30, kThreeFramesDelays, true);
+  EXPECT_EQ(picture.FrameCountOfImage(), 3);
   EXPECT_EQ(picture.Delays(), (std::vector<int>{5, 7, 9}));
-  Pump(120);
-  EXPECT_GE(picture.CurrentFrame(), 1);
-  EXPECT_LE(picture.CurrentFrame(), 3);
 }
 
 TEST_P(PictureTest, AnimationTicksOnlyWhileThePictureAndItsWindowCanBeSeen) {
@@ -193,8 +219,8 @@ TEST_P(PictureTest, ImageChangeWithAnEffectPlaysATransitionAndIgnoresFrameTicks)
   picture.Image(EncodedPng(0xFF00FF00), kCrossFade, 3, 20);
   EXPECT_TRUE(picture.TransitionRunning());
   SendMessageW(hwnd, WM_TIMER, ControlParam(&picture), 0);  // ignored meanwhile
-  Pump(200);
-  EXPECT_FALSE(picture.TransitionRunning());
+  EXPECT_TRUE(picture.TransitionRunning());
+  ASSERT_TRUE(PumpUntil([&] { return !picture.TransitionRunning(); }));
   EXPECT_EQ(picture.TransitionFrames(), 0);
   EXPECT_TRUE(PixelNear(Pixel(40, 35), 0xFE00FE00, 2));
 }

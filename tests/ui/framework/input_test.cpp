@@ -140,6 +140,39 @@ TEST_P(InputTest, ControlsThatDoNotTakePressesLetThePressThrough) {
   EXPECT_EQ(window.Focus(), nullptr);
 }
 
+// With drag-move on, a press that no control takes starts the system's move
+// loop; the hook records that request and swallows it, since the real loop
+// would hold the thread.
+TEST_P(InputTest, DragMoveStartsOnPressesNoControlTakes) {
+  TestControl button, label;
+  button.Create(hwnd, RectF(20, 20, 40, 30), 2, true);
+  label.Create(hwnd, RectF(100, 20, 40, 30), 3, true, false);
+  int moveRequests = 0;
+  window.SetMessageHook([&](HWND, UINT message, WPARAM wParam, LPARAM) -> LRESULT {
+    if (message != WM_NCLBUTTONDOWN) return -1;
+    if (wParam == HTCAPTION) ++moveRequests;
+    return 0;
+  });
+  window.DragMove(1);
+  struct Case {
+    const char* where;
+    int x, y;
+    int requests;
+  };
+  for (const Case& c : {Case{"empty space", 150, 100, 1}, Case{"a control", 30, 30, 0},
+                        Case{"a control that lets presses through", 110, 30, 1}}) {
+    moveRequests = 0;
+    Click(c.x, c.y);
+    EXPECT_EQ(moveRequests, c.requests) << c.where;
+  }
+  EXPECT_EQ(button.Count(kMsgClick), 1);
+
+  window.DragMove(0);
+  moveRequests = 0;
+  Click(150, 100);
+  EXPECT_EQ(moveRequests, 0);
+}
+
 TEST_P(InputTest, HitTestSkipsHiddenAndDisabledControlsAndPrefersChildren) {
   TestControl parent, child, hidden, disabled;
   parent.Create(hwnd, RectF(10, 10, 100, 100), 2, true);

@@ -134,13 +134,13 @@ TEST_P(RobustnessTest, RedrawsDuringABusyTimeAreDoneWhenItEnds) {
   Pump();
   window.SetSkin({}, std::nullopt, 1);  // fade-in: busy for five ticks
   ASSERT_TRUE(window.IsBusy());
-  const DWORD before = GetTickCount();
   control.SetBounds(100, 80, std::nullopt, std::nullopt);
-  EXPECT_LT(GetTickCount() - before, 100u);  // no waiting on the busy window
+  // No waiting on the busy window: only ticks end the fade, and none ran.
+  ASSERT_TRUE(window.IsBusy());
+  EXPECT_TRUE(PixelNear(Pixel(30, 30), 0xFEFE0000, 2));  // put off, not done
   control.colour = 0xFE00FE00;
   control.Redraw();
-  Pump(500);
-  ASSERT_FALSE(window.IsBusy());
+  ASSERT_TRUE(PumpUntil([&] { return !window.IsBusy(); }));
   EXPECT_TRUE(PixelNear(Pixel(30, 30), ThemePixel(), 1));
   EXPECT_TRUE(PixelNear(Pixel(110, 90), 0xFE00FE00, 2));
 }
@@ -199,8 +199,7 @@ TEST_P(RobustnessTest, CloseDuringTheShowAnimationWaitsForItsEnd) {
   SetTimer(nullptr, 0, 20, &CloseTarget);
   window.Show(1, 200);
   EXPECT_TRUE(IsWindow(hwnd));  // the close was put off
-  Pump(50);
-  EXPECT_FALSE(IsWindow(hwnd));
+  EXPECT_TRUE(PumpUntil([&] { return !IsWindow(hwnd); }));
 }
 
 TEST_P(RobustnessTest, AResizeDuringTheShowAnimationIsShownAtItsNewSize) {
@@ -256,8 +255,23 @@ TEST_P(RobustnessTest, BackBufferCanBeSavedAsPng) {
   const std::wstring path =
       std::wstring(folder) + (Layered() ? L"zorvane_layered.png" : L"zorvane_plain.png");
   ASSERT_TRUE(window.SaveBackBuffer(path));
-  EXPECT_NE(GetFileAttributesW(path.c_str()), INVALID_FILE_ATTRIBUTES);
-  DeleteFileW(path.c_str());
+  {
+    Gdiplus::GpBitmap* decoded = nullptr;
+    ASSERT_EQ(Gdiplus::DllExports::GdipCreateBitmapFromFile(path.c_str(), &decoded), Gdiplus::Ok);
+    const GdiplusBitmap saved(decoded);
+    EXPECT_EQ(ImageWidth(saved.get()), 200);
+    EXPECT_EQ(ImageHeight(saved.get()), 150);
+    // The file holds straight alpha; the back buffer premultiplied.
+    const auto at = [&](int x, int y) {
+      Gdiplus::ARGB pixel = 0;
+      Gdiplus::DllExports::GdipBitmapGetPixel(saved.get(), x, y, &pixel);
+      return static_cast<std::uint32_t>(pixel);
+    };
+    EXPECT_TRUE(PixelNear(at(100, 100), 0xFE0000FF, 2));  // the theme colour
+    EXPECT_TRUE(PixelNear(at(40, 35), 0xFEFE0000, 3));    // the control
+    EXPECT_EQ(AlphaOf(at(1, 1)), 0);                      // outside the frame
+  }
+  EXPECT_TRUE(DeleteFileW(path.c_str()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, RobustnessTest, ::testing::Bool(), LayeredName);

@@ -5,43 +5,13 @@
 #include <vector>
 
 #include "net/colour.h"
+#include "tests/ui/pump.h"
 #include "ui/framework/control.h"
 #include "ui/framework/drawing.h"
 #include "ui/framework/framework.h"
 #include "ui/framework/image_drawing.h"
 #include "ui/framework/paint.h"
 #include "ui/framework/window.h"
-
-// Handles every message the thread has; then waits `milliseconds` more
-// while handling what arrives (timers).
-inline void Pump(int milliseconds = 0) {
-  const DWORD end = GetTickCount() + static_cast<DWORD>(milliseconds);
-  MSG message{};
-  do {
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&message);
-      DispatchMessageW(&message);
-    }
-    if (milliseconds > 0) Sleep(1);
-  } while (static_cast<LONG>(GetTickCount() - end) < 0);
-}
-
-// Handles messages until `done` holds or `ceilingMs` have passed; whether
-// it holds.
-template <typename Condition>
-bool PumpUntil(Condition done, int ceilingMs = 10000) {
-  const DWORD end = GetTickCount() + static_cast<DWORD>(ceilingMs);
-  MSG message{};
-  while (!done()) {
-    if (static_cast<LONG>(GetTickCount() - end) >= 0) return false;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&message);
-      DispatchMessageW(&message);
-    }
-    if (!done()) MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
-  }
-  return true;
-}
 
 struct Received {
   UINT message;
@@ -103,16 +73,16 @@ class TestControl : public Ex_Control {
   int transitionFrames = 0;
 };
 
-// A width × height image of one ARGB colour, encoded as PNG.
-inline std::vector<std::uint8_t> EncodedPng(Gdiplus::ARGB colour, int width = 4, int height = 4) {
+// A width × height image encoded as PNG whose pixel (x, y) is the straight
+// ARGB colour pixelAt(x, y).
+template <typename PixelAt>
+std::vector<std::uint8_t> EncodedImage(int width, int height, PixelAt pixelAt) {
   using namespace Gdiplus::DllExports;
   Gdiplus::GpBitmap* bitmap = nullptr;
   GdipCreateBitmapFromScan0(width, height, 0, PixelFormat32bppARGB, nullptr, &bitmap);
   GdiplusBitmap owned(bitmap);
-  Gdiplus::GpGraphics* graphics = nullptr;
-  GdipGetImageGraphicsContext(bitmap, &graphics);
-  GdipGraphicsClear(graphics, colour);
-  GdipDeleteGraphics(graphics);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) GdipBitmapSetPixel(bitmap, x, y, pixelAt(x, y));
   IStream* stream = nullptr;
   CreateStreamOnHGlobal(nullptr, TRUE, &stream);
   CLSID png{};
@@ -127,6 +97,11 @@ inline std::vector<std::uint8_t> EncodedPng(Gdiplus::ARGB colour, int width = 4,
   GlobalUnlock(block);
   stream->Release();
   return encoded;
+}
+
+// A width × height image of one ARGB colour, encoded as PNG.
+inline std::vector<std::uint8_t> EncodedPng(Gdiplus::ARGB colour, int width = 4, int height = 4) {
+  return EncodedImage(width, height, [colour](int, int) { return colour; });
 }
 
 inline LPARAM Point(int x, int y) {
@@ -167,7 +142,12 @@ class FrameWindowTest : public ::testing::TestWithParam<bool> {
 
   void SetUp() override {
     StartFramework();
-    hwnd = CreateFrameWindow({.x = 50, .y = 50, .width = 200, .height = 150});
+    FrameWindowOptions frame;
+    frame.x = 50;
+    frame.y = 50;
+    frame.width = 200;
+    frame.height = 150;
+    hwnd = CreateFrameWindow(frame);
     ASSERT_NE(hwnd, nullptr);
     AttachOptions options;
     options.themeColour = kTheme;

@@ -176,11 +176,21 @@ TEST_P(SkinTest, MinMaxInfoComesFromTheWorkArea) {
 TEST_P(SkinTest, FadeInKeepsTheWindowBusyForFiveTicks) {
   window.SetSkin({}, RGB(255, 0, 0), 1);
   EXPECT_TRUE(window.IsBusy());
-  Pump(150);
-  EXPECT_TRUE(window.IsBusy());
-  Pump(400);
+  const UINT_PTR timer = reinterpret_cast<UINT_PTR>(&window);
+  for (int tick = 1; tick <= 4; ++tick) {
+    Ex_Window::FadeInTick(hwnd, WM_TIMER, timer, 0);
+    EXPECT_TRUE(window.IsBusy()) << "after tick " << tick;
+  }
+  Ex_Window::FadeInTick(hwnd, WM_TIMER, timer, 0);
   EXPECT_FALSE(window.IsBusy());
+  EXPECT_FALSE(KillTimer(hwnd, timer));  // the last tick ended the timer
   EXPECT_TRUE(PixelNear(Pixel(100, 75), 0xFEFE0000u, 1));
+
+  // The window's own timer drives the same ticks.
+  window.SetSkin({}, RGB(0, 255, 0), 1);
+  EXPECT_TRUE(window.IsBusy());
+  EXPECT_TRUE(PumpUntil([&] { return !window.IsBusy(); }));
+  EXPECT_TRUE(PixelNear(Pixel(100, 75), 0xFE00FE00u, 1));
 }
 
 TEST_P(SkinTest, TheWindowErasesNothingBeforeItPaints) {
@@ -199,7 +209,9 @@ TEST_P(SkinTest, OverlappingFadeInsEndNotBusyAndClicksStillArrive) {
   for (const std::vector<int>& gaps : cases) {
     window.SetSkin({}, RGB(0, 255, 0), 1);
     for (int gap : gaps) {
-      Pump(gap);
+      // At least `gap` ms pass while the running fade ticks on.
+      if (gap > 0) PumpWhileTimerTicks(1, static_cast<UINT>(gap));
+      Pump();
       window.SetSkin({}, RGB(255, 0, 0), 1);
     }
     EXPECT_TRUE(window.IsBusy());
@@ -232,5 +244,99 @@ TEST_P(SkinTest, SkinImageFromAnotherWindowIsACopy) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, SkinTest, ::testing::Bool(), LayeredName);
+
+// A window of 200 × 150 at (50, 50) with a skin whose left half is red and
+// right half green, placed by the given layout and corner style; layered
+// when the parameter is true.
+class SkinPlacementTest : public ::testing::TestWithParam<bool> {
+ protected:
+  static constexpr std::uint32_t kRed = 0xFFFF0000, kGreen = 0xFF00FF00;
+
+  void Open(int layout, int corners, int skinWidth, int skinHeight) {
+    StartFramework();
+    skin = EncodedImage(skinWidth, skinHeight,
+                        [&](int x, int) { return x < skinWidth / 2 ? kRed : kGreen; });
+    hwnd = CreateFrameWindow({.x = 50, .y = 50, .width = 200, .height = 150});
+    ASSERT_NE(hwnd, nullptr);
+    AttachOptions options;
+    options.skinImage = skin;
+    options.captionFlags = 0;
+    options.layerAlpha = Layered() ? 255 : -1;
+    options.skinLayout = layout;
+    options.cornerStyle = corners;
+    options.dragMove = false;
+    ASSERT_TRUE(window.Attach(hwnd, options));
+  }
+  void TearDown() override {
+    if (IsWindow(hwnd)) DestroyWindow(hwnd);
+    Pump();
+  }
+  bool Layered() const { return GetParam(); }
+  std::uint32_t Pixel(int x, int y) const { return window.BackBuffer().Pixel(x, y); }
+  // Whether the window's region (a plain window's only) holds the point.
+  bool RegionHolds(int x, int y) const {
+    GdiRegion region(CreateRectRgn(0, 0, 0, 0));
+    if (GetWindowRgn(hwnd, region.get()) == ERROR) return true;  // no region: all of it
+    return PtInRegion(region.get(), x, y) != FALSE;
+  }
+
+  std::vector<std::uint8_t> skin;
+  HWND hwnd = nullptr;
+  Ex_Window window;
+};
+
+TEST_P(SkinPlacementTest, AStretchedSkinFillsTheFrame) {
+  // Each skin pixel becomes about 5 × 7 pixels of the frame (5, 5, 190, 140).
+  Open(1, 7, 40, 20);
+  EXPECT_TRUE(PixelNear(Pixel(40, 75), kRed, 3));
+  EXPECT_TRUE(PixelNear(Pixel(60, 20), kRed, 3));
+  EXPECT_TRUE(PixelNear(Pixel(160, 75), kGreen, 3));
+  EXPECT_TRUE(PixelNear(Pixel(140, 130), kGreen, 3));
+  EXPECT_EQ(Pixel(1, 1), 0u);  // outside the frame
+}
+
+TEST_P(SkinPlacementTest, ANaturalSizeSkinStaysAtItsSizeOnTheThemeColour) {
+  Open(0, 7, 40, 20);
+  EXPECT_TRUE(PixelNear(Pixel(15, 15), kRed, 3));
+  // The rest of the frame has the skin's average colour: half red, half green.
+  const std::uint32_t theme = Pixel(100, 75);
+  EXPECT_NEAR(RedOf(theme), 127, 3);
+  EXPECT_NEAR(GreenOf(theme), 127, 3);
+  EXPECT_EQ(Pixel(40, 75), theme);
+}
+
+TEST_P(SkinPlacementTest, SquareCornersReachTheFramesCorner) {
+  Open(1, 0, 40, 20);
+  // The outline runs straight into the corner, which stays opaque.
+  EXPECT_GT(AlphaOf(Pixel(6, 6)), 200);
+  EXPECT_LT(RedOf(Pixel(6, 6)), 200);  // the dark outline over the red skin
+  EXPECT_GT(AlphaOf(Pixel(193, 143)), 200);
+  EXPECT_TRUE(RegionHolds(6, 6));
+  EXPECT_TRUE(RegionHolds(193, 143));
+}
+
+TEST_P(SkinPlacementTest, RoundedCornersLeaveTheFramesCornerOut) {
+  Open(1, 7, 40, 20);
+  EXPECT_LT(AlphaOf(Pixel(6, 6)), 100);
+  EXPECT_LT(AlphaOf(Pixel(193, 143)), 100);
+  EXPECT_GT(AlphaOf(Pixel(6, 75)), 200);  // the edges themselves are straight
+  if (!Layered()) {
+    EXPECT_FALSE(RegionHolds(6, 6));
+    EXPECT_TRUE(RegionHolds(6, 75));
+  }
+}
+
+TEST_P(SkinPlacementTest, ImageOnlyCornersShowTheSkinAsItIsAndNothingElse) {
+  Open(1, 1, 160, 120);
+  // At its natural size from the window's corner, without outline or shadow.
+  EXPECT_TRUE(PixelNear(Pixel(0, 0), kRed, 3));
+  EXPECT_TRUE(PixelNear(Pixel(6, 60), kRed, 3));
+  EXPECT_TRUE(PixelNear(Pixel(159, 119), kGreen, 3));
+  EXPECT_EQ(Pixel(180, 140), 0u);
+  EXPECT_EQ(Pixel(100, 130), 0u);
+  EXPECT_TRUE(RegionHolds(0, 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, SkinPlacementTest, ::testing::Bool(), LayeredName);
 
 }  // namespace
