@@ -51,7 +51,7 @@ class WindowAtRestTest : public ControlsTest {
     });
     ticks = paints = 0;
     window.Painter().ResetCounts();
-    Pump(1000);
+    PumpUntil([] { return false; }, 1000);  // the whole second, whatever arrives
     return OneSecond{ticks, paints, window.Painter().Counts().composes,
                      window.Painter().Counts().presents};
   }
