@@ -6,6 +6,7 @@
 #include "ui/framework/control.h"
 #include "ui/framework/drawing.h"
 #include "ui/framework/image_drawing.h"
+#include "ui/framework/pixel_blend.h"
 #include "ui/framework/window.h"
 
 using namespace Gdiplus;
@@ -63,6 +64,26 @@ std::int64_t PixelCount(const RECT& area) {
   return static_cast<std::int64_t>(area.right - area.left) * (area.bottom - area.top);
 }
 
+bool IsWhole(float value) {
+  return value == std::floor(value);
+}
+
+bool IsWholePixels(const RectF& rect) {
+  return IsWhole(rect.X) && IsWhole(rect.Y) && IsWhole(rect.Width) && IsWhole(rect.Height);
+}
+
+// The rectangles a GDI region is made of.
+std::vector<RECT> RegionRects(HRGN region) {
+  const DWORD size = GetRegionData(region, 0, nullptr);
+  if (size < sizeof(RGNDATAHEADER)) return {};
+  std::vector<std::uint8_t> bytes(size);
+  auto* data = reinterpret_cast<RGNDATA*>(bytes.data());
+  if (GetRegionData(region, size, data) != size) return {};
+  const auto* rects = reinterpret_cast<const RECT*>(data->Buffer);
+  const DWORD count = std::min<DWORD>(data->rdh.nCount, (size - data->rdh.dwSize) / sizeof(RECT));
+  return std::vector<RECT>(rects, rects + count);
+}
+
 RectF ToRectF(const RECT& pixels) {
   return RectF(static_cast<REAL>(pixels.left), static_cast<REAL>(pixels.top),
                static_cast<REAL>(pixels.right - pixels.left),
@@ -110,6 +131,7 @@ void Compositor::Detach() {
   queue_.Clear();
   shown_.clear();
   controlClip_.reset();
+  controlClipRects_.clear();
   backBuffer_.Release();
   background_.Release();
   windowDc_.Reset();
@@ -129,6 +151,14 @@ bool Compositor::Resize(int width, int height) {
                     background_.Create(windowDc_.get(), width, height);
   GrowScratchSurface(windowDc_.get(), width, height);
   return made;
+}
+
+void Compositor::SetControlClip(HRGN clip) {
+  controlClip_.reset();
+  controlClipRects_.clear();
+  if (!clip) return;
+  controlClip_ = RegionFromHrgn(clip);
+  controlClipRects_ = RegionRects(clip);
 }
 
 void Compositor::EndBusy() {
@@ -197,7 +227,7 @@ void Compositor::ComposePixels(RECT area) {
   BitBlt(backBuffer_.Dc(), area.left, area.top, area.right - area.left, area.bottom - area.top,
          background_.Dc(), area.left, area.top, SRCCOPY);
   GdiFlush();
-  ComposeControls(owner_.FirstControl(), rect);
+  ComposeControls(owner_.FirstControl(), rect, area);
   // A control's class may have ended the window meanwhile.
   if (!backBuffer_.Valid()) return;
   ResetClip(graphics);
@@ -212,17 +242,32 @@ bool Compositor::IsAlive(const Ex_Control* control, std::uint64_t serial) const 
 
 // Classes answer messages while they are composed and may destroy controls
 // then, so each control is looked at again before it is drawn.
-void Compositor::ComposeControls(Ex_Control* first, const RectF& area) {
+void Compositor::ComposeControls(Ex_Control* first, const RectF& area, std::optional<RECT> pixels) {
   std::vector<std::pair<Ex_Control*, std::uint64_t>> controls;
   for (Ex_Control* control = first; control; control = control->next_)
     controls.emplace_back(control, owner_.ControlSerial(control));
   for (const auto& [control, serial] : controls) {
     if (IsAlive(control, serial) && control->visible_ && Intersects(control->bounds_, area))
-      ComposeControl(control, area);
+      ComposeControl(control, area, pixels);
   }
 }
 
-void Compositor::ComposeControl(Ex_Control* control, const RectF& area) {
+void Compositor::DrawControlBitmap(GpBitmap* bitmap, const RectF& place, int alpha,
+                                   const std::optional<RECT>& pixels) {
+  const RECT window{0, 0, width_, height_};
+  const std::span<const RECT> clips =
+      controlClip_ ? std::span<const RECT>(controlClipRects_) : std::span<const RECT>(&window, 1);
+  if (pixels && !clips.empty() && IsWholePixels(place) &&
+      static_cast<int>(place.Width) == ImageWidth(bitmap) &&
+      static_cast<int>(place.Height) == ImageHeight(bitmap) &&
+      BlendBitmap(backBuffer_, bitmap, static_cast<int>(place.X), static_cast<int>(place.Y),
+                  *pixels, clips, alpha))
+    return;
+  DrawImageAlpha(backBuffer_.Graphics(), bitmap, place, alpha);
+}
+
+void Compositor::ComposeControl(Ex_Control* control, const RectF& area,
+                                std::optional<RECT> pixels) {
   GpGraphics* graphics = backBuffer_.Graphics();
   const std::uint64_t serial = owner_.ControlSerial(control);
   if (control->disabled_) {
@@ -230,10 +275,10 @@ void Compositor::ComposeControl(Ex_Control* control, const RectF& area) {
     if (DispatchToControl(control, kMsgDisabledOpacity, 0, 1) == -1) alpha = alpha / 2;
     if (!IsAlive(control, serial) || !backBuffer_.Valid()) return;
     if (GpBitmap* bitmap = control->bitmap_.get())
-      DrawImageAlpha(graphics, bitmap, BitmapPlace(control->bounds_, bitmap), alpha);
+      DrawControlBitmap(bitmap, BitmapPlace(control->bounds_, bitmap), alpha, pixels);
   } else if (!control->TransitionRunning()) {
     if (GpBitmap* bitmap = control->bitmap_.get())
-      DrawImageAlpha(graphics, bitmap, BitmapPlace(control->bounds_, bitmap), control->opacity_);
+      DrawControlBitmap(bitmap, BitmapPlace(control->bounds_, bitmap), control->opacity_, pixels);
   } else {
     ComposeTransition(control, area);
   }
@@ -243,7 +288,13 @@ void Compositor::ComposeControl(Ex_Control* control, const RectF& area) {
   GdiplusRegion savedClip(saved);
   if (saved) GdipGetClip(graphics, saved);
   SetClipRect(graphics, control->bounds_, CombineModeIntersect);
-  ComposeControls(control->firstChild_, area);
+  std::optional<RECT> inside;
+  if (pixels && IsWholePixels(control->bounds_)) {
+    const RECT bounds = PixelsOf(control->bounds_);
+    inside = RECT{std::max(pixels->left, bounds.left), std::max(pixels->top, bounds.top),
+                  std::min(pixels->right, bounds.right), std::min(pixels->bottom, bounds.bottom)};
+  }
+  ComposeControls(control->firstChild_, area, inside);
   if (saved && backBuffer_.Valid()) SetClipRegion(graphics, saved);
 }
 

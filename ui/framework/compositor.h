@@ -64,7 +64,7 @@ class Compositor {
 
   // The region controls are clipped to (the inside of a rounded frame);
   // none clips them to the window only.
-  void SetControlClip(GdiplusRegion clip) { controlClip_ = std::move(clip); }
+  void SetControlClip(HRGN clip);
 
   // Notes `area` for composition at the end of this frame.
   void Invalidate(const RectF& area);
@@ -115,8 +115,12 @@ class Compositor {
   // Composes every noted area, merged; areas noted meanwhile join in.
   void ComposePending();
   void ComposePixels(RECT area);
-  void ComposeControls(Ex_Control* first, const RectF& area);
-  void ComposeControl(Ex_Control* control, const RectF& area);
+  // `pixels` is the area in whole pixels, with every enclosing control's
+  // bounds taken out; none when one of them lies between pixels.
+  void ComposeControls(Ex_Control* first, const RectF& area, std::optional<RECT> pixels);
+  void ComposeControl(Ex_Control* control, const RectF& area, std::optional<RECT> pixels);
+  void DrawControlBitmap(Gdiplus::GpBitmap* bitmap, const RectF& place, int alpha,
+                         const std::optional<RECT>& pixels);
   void ComposeTransition(Ex_Control* control, const RectF& area);
   // Pushes what was composed since the last push.
   void Show();
@@ -134,6 +138,9 @@ class Compositor {
   DibSurface background_;
   int busy_ = 0;
   GdiplusRegion controlClip_;
+  // The same region as rectangles, for drawing without GDI+; empty when the
+  // region could not be read (GDI+ then draws every control).
+  std::vector<RECT> controlClipRects_;
   Ex_PaintQueue queue_;
   // Composed since the last push, merged.
   std::vector<RECT> shown_;

@@ -29,6 +29,9 @@ class DibSurface {
   Gdiplus::GpBitmap* Bitmap() const { return bitmap_.get(); }
   Gdiplus::GpGraphics* Graphics() const { return graphics_.get(); }
 
+  // The pixels, top-down rows of Width() premultiplied ARGB values; call
+  // Sync() before reading or writing them after GDI or GDI+ drew.
+  std::uint32_t* Bits() const { return bits_; }
   // Premultiplied ARGB of one pixel; 0 outside the surface.
   std::uint32_t Pixel(int x, int y) const;
   // Every pixel to `argb` (premultiplied value written as given).

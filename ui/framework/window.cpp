@@ -417,7 +417,7 @@ int Ex_Window::SetSkin(std::span<const std::uint8_t> image, std::optional<COLORR
   GdiFlush();
   if (cornerStyle_ != kCornersImageOnly) {
     GdiRegion clip = FrameRegion(7, 3);
-    compositor_.SetControlClip(RegionFromHrgn(clip.get()));
+    compositor_.SetControlClip(clip.get());
   } else {
     compositor_.SetControlClip(nullptr);
   }
