@@ -125,8 +125,11 @@ bool Compositor::Attach(HWND window, int width, int height, bool layered) {
 }
 
 void Compositor::Detach() {
+  ++generation_;
   if (hwnd_ && clockPeriod_) KillTimer(hwnd_, ClockId());
+  if (hwnd_ && lateFrame_) KillTimer(hwnd_, LateFrameId());
   clockPeriod_ = 0;
+  lateFrame_ = false;
   transitions_.clear();
   queue_.Clear();
   shown_.clear();
@@ -143,6 +146,7 @@ void Compositor::Detach() {
 }
 
 bool Compositor::Resize(int width, int height) {
+  ++generation_;
   width_ = width;
   height_ = height;
   queue_.Clear();
@@ -227,9 +231,15 @@ void Compositor::ComposePixels(RECT area) {
   BitBlt(backBuffer_.Dc(), area.left, area.top, area.right - area.left, area.bottom - area.top,
          background_.Dc(), area.left, area.top, SRCCOPY);
   GdiFlush();
+  const std::uint64_t generation = generation_;
   ComposeControls(owner_.FirstControl(), rect, area);
-  // A control's class may have ended the window meanwhile.
-  if (!backBuffer_.Valid()) return;
+  // A control's class may have resized or ended the window meanwhile: the
+  // graphics above went with the old buffers, and the area is composed
+  // again into the new ones.
+  if (generation_ != generation) {
+    if (hwnd_) queue_.Enqueue(area);
+    return;
+  }
   ResetClip(graphics);
   ++counts_.composes;
   counts_.composedPixels += PixelCount(area);
@@ -246,7 +256,9 @@ void Compositor::ComposeControls(Ex_Control* first, const RectF& area, std::opti
   std::vector<std::pair<Ex_Control*, std::uint64_t>> controls;
   for (Ex_Control* control = first; control; control = control->next_)
     controls.emplace_back(control, owner_.ControlSerial(control));
+  const std::uint64_t generation = generation_;
   for (const auto& [control, serial] : controls) {
+    if (generation_ != generation) return;
     if (IsAlive(control, serial) && control->visible_ && Intersects(control->bounds_, area))
       ComposeControl(control, area, pixels);
   }
@@ -270,10 +282,11 @@ void Compositor::ComposeControl(Ex_Control* control, const RectF& area,
                                 std::optional<RECT> pixels) {
   GpGraphics* graphics = backBuffer_.Graphics();
   const std::uint64_t serial = owner_.ControlSerial(control);
+  const std::uint64_t generation = generation_;
   if (control->disabled_) {
     int alpha = control->opacity_;
     if (DispatchToControl(control, kMsgDisabledOpacity, 0, 1) == -1) alpha = alpha / 2;
-    if (!IsAlive(control, serial) || !backBuffer_.Valid()) return;
+    if (!IsAlive(control, serial) || generation_ != generation) return;
     if (GpBitmap* bitmap = control->bitmap_.get())
       DrawControlBitmap(bitmap, BitmapPlace(control->bounds_, bitmap), alpha, pixels);
   } else if (!control->TransitionRunning()) {
@@ -282,7 +295,7 @@ void Compositor::ComposeControl(Ex_Control* control, const RectF& area,
   } else {
     ComposeTransition(control, area);
   }
-  if (!IsAlive(control, serial) || !backBuffer_.Valid() || !control->firstChild_) return;
+  if (!IsAlive(control, serial) || generation_ != generation || !control->firstChild_) return;
   GpRegion* saved = nullptr;
   GdipCreateRegion(&saved);
   GdiplusRegion savedClip(saved);
@@ -295,7 +308,7 @@ void Compositor::ComposeControl(Ex_Control* control, const RectF& area,
                   std::min(pixels->right, bounds.right), std::min(pixels->bottom, bounds.bottom)};
   }
   ComposeControls(control->firstChild_, area, inside);
-  if (saved && backBuffer_.Valid()) SetClipRegion(graphics, saved);
+  if (saved && generation_ == generation) SetClipRegion(graphics, saved);
 }
 
 // The record a class receives with 10248 to compose its own transition frame.
@@ -323,9 +336,10 @@ void Compositor::ComposeTransition(Ex_Control* control, const RectF& area) {
                                area.X,
                                area.Y};
   const std::uint64_t serial = owner_.ControlSerial(control);
+  const std::uint64_t generation = generation_;
   if (DispatchToControl(control, kMsgComposeTransition, 0, reinterpret_cast<LPARAM>(&record)) >=
           1 ||
-      !IsAlive(control, serial) || !backBuffer_.Valid())
+      !IsAlive(control, serial) || generation_ != generation)
     return;
   const RectF b = record.bounds;
   const int frames = std::max(control->frames_, 1);

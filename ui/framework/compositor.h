@@ -46,6 +46,10 @@ class Compositor {
   // New buffers of width × height; their pictures are made again by the
   // next skin.
   bool Resize(int width, int height);
+  // Changes whenever the buffers are made again or released: code that ran
+  // a class, a hook or a message pump in between holds none of them (nor
+  // their graphics) any more when it differs from what it saw before.
+  std::uint64_t Generation() const { return generation_; }
 
   HWND Window() const { return hwnd_; }
   HDC WindowDc() const { return windowDc_.get(); }
@@ -137,6 +141,7 @@ class Compositor {
   DibSurface backBuffer_;
   DibSurface background_;
   int busy_ = 0;
+  std::uint64_t generation_ = 0;
   GdiplusRegion controlClip_;
   // The same region as rectangles, for drawing without GDI+; empty when the
   // region could not be read (GDI+ then draws every control).

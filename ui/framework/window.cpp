@@ -387,7 +387,17 @@ int Ex_Window::SetSkin(std::span<const std::uint8_t> image, std::optional<COLORR
       GdipGraphicsClear(graphics, ColourToArgb(themeColour_, layered ? layerAlpha_ : 255));
     }
   }
-  if (backgroundPaintHook_) backgroundPaintHook_(hwnd_, graphics, width_, height_);
+  if (backgroundPaintHook_) {
+    const std::uint64_t generation = compositor_.Generation();
+    backgroundPaintHook_(hwnd_, graphics, width_, height_);
+    // The hook resized the window (which made a new skin in new buffers) or
+    // ended it: this skin's graphics went with the old buffers.
+    if (compositor_.Generation() != generation) {
+      if (!fading_) fadeSurface_.Release();
+      EndBusy();
+      return 1;
+    }
+  }
   if (cornerStyle_ != kCornersImageOnly) {
     RectF inner = frame;
     OffsetRect(1, 1, -2, -2, inner);

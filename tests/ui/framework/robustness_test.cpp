@@ -223,6 +223,82 @@ TEST_P(RobustnessTest, DestroyingTheWindowDuringAnAnimationStopsIt) {
   EXPECT_EQ(window.Handle(), nullptr);
 }
 
+// A disabled control whose class resizes the window once while it is asked
+// for its opacity, that is while the window is composing it.
+class ResizingWhenComposed : public TestControl {
+ public:
+  using TestControl::TestControl;
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == kMsgDisabledOpacity && resizeTo.cx) {
+      const SIZE size = resizeTo;
+      resizeTo = SIZE{};
+      SetWindowPos(HostWindow(), nullptr, 0, 0, size.cx, size.cy,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    return TestControl::HandleMessage(message, wParam, lParam);
+  }
+  SIZE resizeTo{};
+};
+
+TEST_P(RobustnessTest, AClassResizingTheWindowWhileComposedLeavesItWhole) {
+  ResizingWhenComposed control(0xFEFE0000);
+  control.Create(hwnd, RectF(20, 20, 40, 30), 2, true);
+  control.disabledAnswer = 0;  // keeps its full opacity
+  control.Disabled(1);
+  Pump();
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    control.resizeTo = SIZE{230 + 20 * i, 170 + 10 * i};
+    control.Invalidate();
+    ASSERT_TRUE(PumpUntil([&] { return control.resizeTo.cx == 0 && !window.IsBusy(); }));
+    Pump();
+    EXPECT_EQ(window.BackBuffer().Width(), 230 + 20 * i);
+    EXPECT_TRUE(PixelNear(Pixel(40, 35), 0xFEFE0000, 2));
+    EXPECT_TRUE(PixelNear(Pixel(200 + 20 * i, 140 + 10 * i), ThemePixel(), 1));
+  }
+}
+
+TEST_P(RobustnessTest, ABackgroundHookDestroyingTheWindowEndsTheSkinChange) {
+  TestControl control(0xFEFE0000);
+  control.Create(hwnd, RectF(20, 20, 40, 30), 2, true);
+  Pump();
+  int calls = 0;
+  window.SetBackgroundPaintHook([&](HWND target, Gdiplus::GpGraphics*, int, int) {
+    ++calls;
+    DestroyWindow(target);
+  });
+  EXPECT_EQ(window.SetSkin({}, RGB(0, 255, 0), kSkinShowNow), 1);
+  EXPECT_EQ(calls, 1);
+  EXPECT_FALSE(IsWindow(hwnd));
+  EXPECT_EQ(window.Handle(), nullptr);
+  EXPECT_FALSE(window.IsBusy());
+  Pump();
+}
+
+TEST_P(RobustnessTest, ABackgroundHookResizingTheWindowLeavesItWhole) {
+  TestControl control(0xFEFE0000);
+  control.Create(hwnd, RectF(20, 20, 40, 30), 2, true);
+  Pump();
+  bool resized = false;
+  window.SetBackgroundPaintHook([&](HWND target, Gdiplus::GpGraphics*, int, int) {
+    if (resized) return;
+    resized = true;
+    SetWindowPos(target, nullptr, 0, 0, 240, 180, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  });
+  window.SetSkin({}, std::nullopt, kSkinShowNow);
+  EXPECT_TRUE(resized);
+  EXPECT_FALSE(window.IsBusy());
+  EXPECT_EQ(window.BackBuffer().Width(), 240);
+  EXPECT_TRUE(PixelNear(Pixel(220, 160), ThemePixel(), 1));
+  EXPECT_TRUE(PixelNear(Pixel(40, 35), 0xFEFE0000, 2));
+  // The skin alone stays behind the controls: a control moved away leaves
+  // no trace of itself.
+  control.SetBounds(100, 80, std::nullopt, std::nullopt);
+  Pump();
+  EXPECT_TRUE(PixelNear(Pixel(40, 35), ThemePixel(), 1));
+  EXPECT_TRUE(PixelNear(Pixel(120, 95), 0xFEFE0000, 2));
+}
+
 TEST_P(RobustnessTest, MessageHookSeesEverythingFirstAndCanSwallow) {
   TestControl control;
   control.Create(hwnd, RectF(20, 20, 40, 30), 2, true);
