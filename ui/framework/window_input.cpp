@@ -326,7 +326,9 @@ void Ex_Window::RouteMouse(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONDOWN: {
       const bool doubleClick = wParam == kDoubleClickMark;
       if (GetFocus() != hwnd_) SetFocus(hwnd_);
+      // Taking the focus runs the window's and the hook's code.
       if (!attached()) return;
+      if (!Alive(h)) h = HeldControl{};
       if (h.control) {
         const bool asked = DispatchToControl(h.control, kMsgTakePress, 0, 0) != -1;
         if (!attached()) return;

@@ -409,6 +409,30 @@ TEST_P(ReplacedControlTest, AClickHandlerReplacingItsControlGetsNoHookCallForIt)
   EXPECT_EQ(window.Hover(), nullptr);
 }
 
+TEST_P(ReplacedControlTest, AFocusHookReplacingTheControlUnderThePressEndsTheRouting) {
+  // The window takes the keyboard focus on a press; whatever runs for that
+  // may replace the control under the mouse.
+  HWND other = CreateFrameWindow();
+  ASSERT_NE(other, nullptr);
+  ShowWindow(hwnd, SW_SHOWNOACTIVATE);
+  ShowWindow(other, SW_SHOWNOACTIVATE);
+  SetFocus(other);
+  ASSERT_NE(GetFocus(), hwnd);
+  window.SetMessageHook([this](HWND, UINT message, WPARAM, LPARAM) -> LRESULT {
+    if (message == WM_SETFOCUS && !replaced) Replace();
+    return -1;
+  });
+  SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, Point(110, 30));
+  DestroyWindow(other);
+  ASSERT_TRUE(replaced);
+  EXPECT_EQ(target->Count(kMsgTakePress), 0);
+  EXPECT_EQ(target->Count(WM_LBUTTONDOWN), 0);
+  EXPECT_FALSE(window.Pressed());
+  EXPECT_NE(window.Focus(), target);
+  SendMessageW(hwnd, WM_LBUTTONUP, 0, Point(110, 30));
+  EXPECT_EQ(target->Count(kMsgClick), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Windows, ReplacedControlTest, ::testing::Bool(), LayeredName);
 
 INSTANTIATE_TEST_SUITE_P(Windows, InputTest, ::testing::Bool(), LayeredName);
