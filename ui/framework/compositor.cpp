@@ -14,9 +14,6 @@ using namespace Gdiplus::DllExports;
 
 namespace {
 
-// Classes may ask for their areas again while they are composed; that many
-// rounds join the frame under way, later ones the next frame.
-constexpr int kComposeRounds = 4;
 // A clock tick may come this much before a transition's frame is due.
 constexpr LONG kEarlyTick = 10;
 
@@ -202,19 +199,32 @@ void Compositor::EndFrame() {
 }
 
 void Compositor::RequestFrame() {
-  if (framePosted_ || !hwnd_ || (queue_.IsIdle() && shown_.empty())) return;
+  // What is noted during a composition waits for the late frame.
+  if (framePosted_ || composing_ || !hwnd_ || (queue_.IsIdle() && shown_.empty())) return;
   framePosted_ = PostMessageW(hwnd_, kMsgEndFrame, 0, 0) != FALSE;
   // A full queue cannot take the message: the frame ends now instead.
-  if (!framePosted_ && !composing_) EndFrame();
+  if (!framePosted_) EndFrame();
+}
+
+void Compositor::RequestLateFrame() {
+  if (lateFrame_ || !hwnd_) return;
+  lateFrame_ = SetTimer(hwnd_, LateFrameId(), USER_TIMER_MINIMUM, &LateFrameTick) != 0;
+}
+
+void CALLBACK Compositor::LateFrameTick(HWND window, UINT, UINT_PTR identifier, DWORD) {
+  KillTimer(window, identifier);
+  Ex_Window* owner = Ex_Window::FromHandle(window);
+  if (!owner || identifier != owner->Painter().LateFrameId()) return;
+  owner->Painter().lateFrame_ = false;
+  owner->Painter().EndFrame();
 }
 
 void Compositor::ComposePending() {
   if (!hwnd_ || !backBuffer_.Valid() || IsBusy() || composing_) return;
   composing_ = true;
-  for (int round = 0; round < kComposeRounds && !queue_.IsIdle() && hwnd_; ++round)
-    for (const RECT& area : queue_.Take()) ComposePixels(area);
+  for (const RECT& area : queue_.Take()) ComposePixels(area);
   composing_ = false;
-  if (!queue_.IsIdle()) RequestFrame();
+  if (!queue_.IsIdle()) RequestLateFrame();
 }
 
 void Compositor::ComposePixels(RECT area) {

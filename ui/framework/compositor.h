@@ -112,6 +112,13 @@ class Compositor {
   // Its own address: a member of the window object, never the window's
   // address (its fade-in timer) nor a control's.
   UINT_PTR ClockId() const { return reinterpret_cast<UINT_PTR>(this); }
+  // The one-shot timer of a late frame: inside this object too.
+  UINT_PTR LateFrameId() const { return reinterpret_cast<UINT_PTR>(this) + 1; }
+  static void CALLBACK LateFrameTick(HWND window, UINT message, UINT_PTR identifier, DWORD time);
+  // Areas a class noted while it was composed wait for a timer tick, which
+  // comes only when no input or posted message is waiting: a class that
+  // asks for itself on every compose cannot keep the window from input.
+  void RequestLateFrame();
   void TickClock();
   void ArmClock();
   void FinishTransition(Ex_Control* control);
@@ -150,6 +157,7 @@ class Compositor {
   // Composed since the last push, merged.
   std::vector<RECT> shown_;
   bool framePosted_ = false;
+  bool lateFrame_ = false;
   bool composing_ = false;
   std::vector<Transition> transitions_;
   UINT clockPeriod_ = 0;  // 0: the clock is stopped

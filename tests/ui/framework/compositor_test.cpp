@@ -122,6 +122,46 @@ TEST_P(CompositorTest, NothingIsComposedWhileBusyAndAllOfItOnceAfterwards) {
   EXPECT_TRUE(PixelNear(Pixel(22, 22), ThemePixel(), 1));
 }
 
+// A disabled control whose class asks for itself again whenever the window
+// composes it.
+class AskingAgainWhenComposed : public TestControl {
+ public:
+  using TestControl::TestControl;
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == kMsgDisabledOpacity) {
+      ++composed;
+      if (askAgain) Invalidate();
+    }
+    return TestControl::HandleMessage(message, wParam, lParam);
+  }
+  int composed = 0;
+  bool askAgain = true;
+};
+
+TEST_P(CompositorTest, AClassAskingForItselfWhileComposedLeavesTheThreadToItsInput) {
+  AskingAgainWhenComposed control(0xFEFE0000);
+  control.Create(hwnd, RectF(20, 20, 40, 30), 2, true);
+  control.Disabled(1);
+  Pump();
+  control.Invalidate();
+  // Its next frames wait until nothing else is queued for the thread.
+  bool ranEmpty = false;
+  MSG message{};
+  for (int i = 0; i < 2000 && !ranEmpty; ++i) {
+    if (!PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      ranEmpty = true;
+      break;
+    }
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+  EXPECT_TRUE(ranEmpty);
+  const int before = control.composed;
+  EXPECT_TRUE(PumpUntil([&] { return control.composed >= before + 3; }));
+  control.askAgain = false;
+  Pump();
+}
+
 INSTANTIATE_TEST_SUITE_P(Windows, CompositorTest, ::testing::Bool(), LayeredName);
 
 }  // namespace
