@@ -43,6 +43,19 @@ Ex_Control* HitTest(Ex_Control* first, float x, float y) {
 }
 
 LRESULT Ex_Window::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  // The framework's own bookkeeping comes before the application's hook: a
+  // hook that took these would leave a frame or a retired control pending
+  // for good.
+  switch (message) {
+    case kMsgEndFrame:
+      compositor_.EndFrame();
+      return 0;
+    case kMsgControlRetired:
+      registry_.Unretire(ControlFromParam(wParam));
+      return 0;
+    default:
+      break;
+  }
   if (messageHook_) {
     // A copy: the hook may replace itself.
     MessageHook hook = messageHook_;
@@ -128,9 +141,6 @@ LRESULT Ex_Window::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         DispatchToControl(control, WM_TIMER, wParam, lParam);
       break;
     }
-    case kMsgControlRetired:
-      registry_.Unretire(ControlFromParam(wParam));
-      return 0;
     case WM_MOUSEMOVE:
       if (!mouseTracking_) {
         TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE, hwnd_, 0};
@@ -163,9 +173,6 @@ LRESULT Ex_Window::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case kMsgPresent:
       if (IsLayered()) Present();
       break;
-    case kMsgEndFrame:
-      compositor_.EndFrame();
-      return 0;
     case kMsgBoundsChanged:
       return OnBoundsChanged(wParam, lParam);
     case kMsgControlMessage:

@@ -299,6 +299,19 @@ TEST_P(RobustnessTest, ABackgroundHookResizingTheWindowLeavesItWhole) {
   EXPECT_TRUE(PixelNear(Pixel(120, 95), 0xFEFE0000, 2));
 }
 
+TEST_P(RobustnessTest, AHookTakingEveryMessageLeavesTheFramesToTheWindow) {
+  TestControl control(0xFEFE0000);
+  control.Create(hwnd, RectF(20, 20, 40, 30), 2, true);
+  Pump();
+  window.SetMessageHook(
+      [](HWND, UINT message, WPARAM, LPARAM) -> LRESULT { return message >= WM_USER ? 0 : -1; });
+  for (Argb colour : {0xFE00FE00u, 0xFEFE0000u}) {
+    control.colour = colour;
+    control.Paint();
+    EXPECT_TRUE(PumpUntil([&] { return PixelNear(Pixel(40, 35), colour, 2); }));
+  }
+}
+
 TEST_P(RobustnessTest, MessageHookSeesEverythingFirstAndCanSwallow) {
   TestControl control;
   control.Create(hwnd, RectF(20, 20, 40, 30), 2, true);
