@@ -553,8 +553,11 @@ void Compositor::TickClock() {
     if (control->step_ >= control->frames_) finished.emplace_back(control, t.serial);
   }
   EndFrame();
+  // A class may have started its transition again during the frame.
   for (const auto& [control, serial] : finished)
-    if (hwnd_ && IsAlive(control, serial) && control->transitionRunning_) FinishTransition(control);
+    if (hwnd_ && IsAlive(control, serial) && control->transitionRunning_ &&
+        control->step_ >= control->frames_)
+      FinishTransition(control);
   ArmClock();
 }
 

@@ -162,6 +162,37 @@ TEST_P(CompositorTest, AClassAskingForItselfWhileComposedLeavesTheThreadToItsInp
   Pump();
 }
 
+// A disabled control (so its class is asked for its opacity whenever it is
+// composed) that starts its transition again while the window composes
+// the transition's last frame.
+class RestartingOnItsLastFrame : public TestControl {
+ public:
+  using TestControl::TestControl;
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
+    const LRESULT result = TestControl::HandleMessage(message, wParam, lParam);
+    if (message == kMsgDisabledOpacity && restart && TransitionStep() == TransitionFrames()) {
+      restart = false;
+      Paint();
+    }
+    return result;
+  }
+  bool restart = false;
+};
+
+TEST_P(CompositorTest, ATransitionStartedAgainDuringItsLastFramePlaysToItsEnd) {
+  RestartingOnItsLastFrame button(0xFEFE0000);
+  button.Create(hwnd, RectF(20, 20, 40, 30), 2, true, true, nullptr, 30);
+  button.Disabled(1);
+  button.TransitionFrames(4);
+  Settle();
+  button.restart = true;
+  button.Redraw();
+  ASSERT_TRUE(PumpUntil([&] { return !button.restart; }));
+  EXPECT_TRUE(button.TransitionRunning());
+  EXPECT_TRUE(PumpUntil([&] { return !button.TransitionRunning(); }));
+  EXPECT_EQ(button.Count(kMsgTransitionStarted), 2);
+}
+
 INSTANTIATE_TEST_SUITE_P(Windows, CompositorTest, ::testing::Bool(), LayeredName);
 
 }  // namespace
