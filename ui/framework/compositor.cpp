@@ -23,10 +23,14 @@ DibSurface& ScratchSurface() {
   return surface;
 }
 
+// A growth that fails (a window too large for a surface) keeps the surface
+// every other window is using.
 void GrowScratchSurface(HDC reference, int width, int height) {
   DibSurface& scratch = ScratchSurface();
   if (scratch.Valid() && scratch.Width() >= width && scratch.Height() >= height) return;
-  scratch.Create(reference, std::max(width, scratch.Width()), std::max(height, scratch.Height()));
+  DibSurface grown;
+  if (grown.Create(reference, std::max(width, scratch.Width()), std::max(height, scratch.Height())))
+    scratch.Swap(grown);
 }
 
 bool Intersects(const RectF& a, const RectF& b) {

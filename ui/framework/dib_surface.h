@@ -21,6 +21,8 @@ class DibSurface {
   // surface is then empty.
   bool Create(HDC reference, int width, int height);
   void Release();
+  // Exchanges the two surfaces' pixels and handles.
+  void Swap(DibSurface& other) noexcept;
 
   bool Valid() const { return dc_ != nullptr; }
   int Width() const { return width_; }
