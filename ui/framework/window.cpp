@@ -519,6 +519,8 @@ void Ex_Window::OnSize(HWND window, UINT sizeType, LPARAM) {
   width_ = width;
   height_ = height;
   if (resizeHook_) resizeHook_(window, width, height);
+  // The hook may have ended the window.
+  if (hwnd_ != window) return;
   CreateBuffers();
   SetSkin({}, themeColour_, kSkinShowNow, true);
 }

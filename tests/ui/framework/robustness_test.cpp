@@ -299,6 +299,14 @@ TEST_P(RobustnessTest, ABackgroundHookResizingTheWindowLeavesItWhole) {
   EXPECT_TRUE(PixelNear(Pixel(120, 95), 0xFEFE0000, 2));
 }
 
+TEST_P(RobustnessTest, AResizeHookDestroyingTheWindowMakesNoBuffersForIt) {
+  window.SetResizeHook([](HWND target, int, int) { DestroyWindow(target); });
+  SetWindowPos(hwnd, nullptr, 0, 0, 240, 180, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  EXPECT_FALSE(IsWindow(hwnd));
+  EXPECT_EQ(window.Handle(), nullptr);
+  EXPECT_FALSE(window.BackBuffer().Valid());
+}
+
 TEST_P(RobustnessTest, AHookTakingEveryMessageLeavesTheFramesToTheWindow) {
   TestControl control(0xFEFE0000);
   control.Create(hwnd, RectF(20, 20, 40, 30), 2, true);
