@@ -173,13 +173,19 @@ void Compositor::EndBusy() {
 
 void Compositor::Invalidate(const RectF& area) {
   if (!hwnd_) return;
-  queue_.Enqueue(area);
+  Note(area);
   RequestFrame();
+}
+
+// Only what lies inside the window is noted: areas outside it would only
+// be merged with each other while the window is busy.
+void Compositor::Note(const RectF& area) {
+  queue_.Enqueue(Inside(PixelsOf(area), width_, height_));
 }
 
 void Compositor::ComposeNow(const RectF& area) {
   if (!hwnd_) return;
-  queue_.Enqueue(area);
+  Note(area);
   ComposePending();
   RequestFrame();
 }
@@ -518,7 +524,7 @@ void Compositor::StepTransition(Ex_Control* control) {
   if (!hwnd_ || !control->transitionRunning_) return;
   const std::uint64_t serial = owner_.ControlSerial(control);
   ++control->step_;
-  queue_.Enqueue(control->bounds_);
+  Note(control->bounds_);
   EndFrame();
   if (IsAlive(control, serial) && control->step_ >= control->frames_) FinishTransition(control);
 }
@@ -553,7 +559,7 @@ void Compositor::TickClock() {
     t.due = static_cast<LONG>(now - t.due) >= static_cast<LONG>(t.interval) ? now + t.interval
                                                                             : t.due + t.interval;
     ++control->step_;
-    queue_.Enqueue(control->bounds_);
+    Note(control->bounds_);
     if (control->step_ >= control->frames_) finished.emplace_back(control, t.serial);
   }
   EndFrame();

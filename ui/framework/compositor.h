@@ -123,6 +123,7 @@ class Compositor {
   void ArmClock();
   void FinishTransition(Ex_Control* control);
   void RequestFrame();
+  void Note(const RectF& area);
   // Composes every noted area, merged; areas noted meanwhile join in.
   void ComposePending();
   void ComposePixels(RECT area);

@@ -193,6 +193,18 @@ TEST_P(CompositorTest, ATransitionStartedAgainDuringItsLastFramePlaysToItsEnd) {
   EXPECT_EQ(button.Count(kMsgTransitionStarted), 2);
 }
 
+TEST_P(CompositorTest, AreasOutsideTheWindowAreNotNoted) {
+  Settle();
+  for (const RectF& outside : {RectF(-300, 10, 100, 20), RectF(10, 400, 50, 50),
+                               RectF(200, 0, 10, 10), RectF(-1e6f, -1e6f, 5e5f, 5e5f)})
+    window.Painter().Invalidate(outside);
+  EXPECT_TRUE(window.Painter().Queue().IsIdle());
+  window.Painter().Invalidate(RectF(180, 140, 50, 50));  // partly inside
+  Pump();
+  EXPECT_EQ(Counts().composes, 1);
+  EXPECT_EQ(Counts().composedPixels, 20 * 10);
+}
+
 INSTANTIATE_TEST_SUITE_P(Windows, CompositorTest, ::testing::Bool(), LayeredName);
 
 }  // namespace
