@@ -8,8 +8,8 @@
 
 namespace {
 
-// What a window receives and does over one second: timer ticks and paint
-// messages (through its message hook), compositions and pushes.
+// What a window receives and does over about one second: timer ticks and
+// paint messages (through its message hook), compositions and pushes.
 struct OneSecond {
   int ticks = 0, paints = 0, composes = 0, presents = 0;
 };
@@ -38,20 +38,14 @@ class WindowAtRestTest : public ControlsTest {
     ticks = 0;
     return PumpUntil([this] { return ticks >= 3; });
   }
-  // Once the window has had no paint message for 300 ms: one second of it.
+  // Once nothing is left to paint or compose: ten ticks of a 100 ms timer.
   OneSecond Measure() {
-    int seen = paints;
-    DWORD quietSince = GetTickCount();
-    PumpUntil([&] {
-      if (paints != seen) {
-        seen = paints;
-        quietSince = GetTickCount();
-      }
-      return GetTickCount() - quietSince >= 300;
-    });
+    EXPECT_TRUE(PumpUntil(
+        [&] { return !GetUpdateRect(hwnd, nullptr, FALSE) && window.Painter().Queue().IsIdle(); }));
+    Pump();
     ticks = paints = 0;
     window.Painter().ResetCounts();
-    PumpUntil([] { return false; }, 1000);  // the whole second, whatever arrives
+    PumpWhileTimerTicks(10, 100);
     return OneSecond{ticks, paints, window.Painter().Counts().composes,
                      window.Painter().Counts().presents};
   }

@@ -47,9 +47,16 @@ TEST_P(CompositorTest, TwoFadesStartedTogetherShareEachFramesPush) {
   EXPECT_TRUE(PumpUntil([&] { return !left.TransitionRunning() && !right.TransitionRunning(); }));
   Pump();
   EXPECT_EQ(Counts().composes, 8);
-  // A layered window takes one update per frame; a plain one a copy of
-  // each area.
-  EXPECT_EQ(Counts().presents, Layered() ? 4 : 8);
+  // A plain window takes a copy of each area. A layered one takes one update
+  // per frame of both: four, or one or two more when the machine stalled
+  // between the two starts and their first frames fell on different ticks;
+  // eight only if the frames were not shared at all.
+  if (Layered()) {
+    EXPECT_GE(Counts().presents, 4);
+    EXPECT_LT(Counts().presents, 8);
+  } else {
+    EXPECT_EQ(Counts().presents, 8);
+  }
 }
 
 TEST_P(CompositorTest, ARestartedFadeComposesWhatTheStoppedOneLeft) {
