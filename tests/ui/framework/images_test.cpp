@@ -179,7 +179,8 @@ TEST_P(PictureTest, AGifWithoutDelaysShowsEveryFrameInTurn) {
   Ex_Picture picture;
   picture.Create(hwnd, 20, 20, 40, 30, kTwoFramesWithoutDelays, true);
   EXPECT_EQ(picture.FrameCountOfImage(), 2);
-  EXPECT_TRUE(picture.Delays() == std::vector<int>{10} || picture.Delays() == std::vector<int>(2, 0))
+  EXPECT_TRUE(picture.Delays() == std::vector<int>{10} ||
+              picture.Delays() == std::vector<int>(2, 0))
       << ::testing::PrintToString(picture.Delays());
   // Frames of no delay may turn before the first look on a busy machine:
   // the test watches for red, blue and red again, in that order.
@@ -199,17 +200,32 @@ TEST_P(PictureTest, AnimationTicksOnlyWhileThePictureAndItsWindowCanBeSeen) {
   Ex_Picture picture;
   picture.Create(hwnd, 20, 20, 40, 30, kTwoFramesNoDelays, true, 0, true);
   const UINT_PTR timer = ControlParam(&picture);
-  EXPECT_FALSE(KillTimer(hwnd, timer));  // a window never shown
+  // The frame timer's ticks, seen through the message hook (100 ms frames).
+  int ticks = 0;
+  window.SetMessageHook([&](HWND, UINT message, WPARAM wParam, LPARAM) -> LRESULT {
+    if (message == WM_TIMER && wParam == timer) ++ticks;
+    return -1;
+  });
+  const auto ticking = [&] {
+    ticks = 0;
+    return PumpUntil([&] { return ticks >= 2; });
+  };
+  const auto still = [&] {
+    Pump();
+    ticks = 0;
+    PumpWhileTimerTicks(5, 100);
+    return ticks == 0;
+  };
+  EXPECT_TRUE(still());  // a window never shown
   ShowWindow(hwnd, SW_SHOWNOACTIVATE);
-  EXPECT_TRUE(KillTimer(hwnd, timer));
-  picture.Redraw();  // sets it again
+  EXPECT_TRUE(ticking());
   picture.Visible(0);
-  EXPECT_FALSE(KillTimer(hwnd, timer));
+  EXPECT_TRUE(still());
   picture.Visible(1);
-  EXPECT_TRUE(KillTimer(hwnd, timer));
+  EXPECT_TRUE(ticking());
   // A still image, or an animation stopped, waits for nothing.
   picture.Animate(0);
-  EXPECT_FALSE(KillTimer(hwnd, timer));
+  EXPECT_TRUE(still());
 }
 
 TEST_P(PictureTest, ImageChangeWithAnEffectPlaysATransitionAndIgnoresFrameTicks) {
