@@ -115,7 +115,7 @@ TEST_P(CompositorTest, InvalidationsOfOneFrameAreMergedAndShownOnce) {
 TEST_P(CompositorTest, NothingIsComposedWhileBusyAndAllOfItOnceAfterwards) {
   TestControl control(0xFEFE0000);
   control.Create(hwnd, RectF(20, 20, 40, 30), 2, true);
-  window.SetSkin({}, std::nullopt, 1);  // a fade-in keeps the window busy
+  window.SetSkin({}, std::nullopt, kSkinFadeIn);  // a fade-in keeps the window busy
   Settle();
   control.colour = 0xFE00FE00;
   control.Redraw();

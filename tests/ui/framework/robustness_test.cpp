@@ -132,7 +132,7 @@ TEST_P(RobustnessTest, RedrawsDuringABusyTimeAreDoneWhenItEnds) {
   TestControl control(0xFEFE0000);
   control.Create(hwnd, RectF(20, 20, 40, 30), 2, true);
   Pump();
-  window.SetSkin({}, std::nullopt, 1);  // fade-in: busy for five ticks
+  window.SetSkin({}, std::nullopt, kSkinFadeIn);  // fade-in: busy for five ticks
   ASSERT_TRUE(window.IsBusy());
   control.SetBounds(100, 80, std::nullopt, std::nullopt);
   // No waiting on the busy window: only ticks end the fade, and none ran.
@@ -197,7 +197,7 @@ TEST_P(RobustnessTest, CloseAnimationMakesTheWindowLayeredAndASecondCloseIsIgnor
 TEST_P(RobustnessTest, CloseDuringTheShowAnimationWaitsForItsEnd) {
   timerTarget = hwnd;
   SetTimer(nullptr, 0, 20, &CloseTarget);
-  window.Show(1, 200);
+  window.Show(kShowFadeIn, 200);
   EXPECT_TRUE(IsWindow(hwnd));  // the close was put off
   EXPECT_TRUE(PumpUntil([&] { return !IsWindow(hwnd); }));
 }
@@ -207,7 +207,7 @@ TEST_P(RobustnessTest, AResizeDuringTheShowAnimationIsShownAtItsNewSize) {
   TestControl control(0xFEFE0000);
   control.Create(hwnd, RectF(20, 20, 40, 30), 2, true);
   SetTimer(nullptr, 0, 40, &ResizeTarget);
-  EXPECT_TRUE(window.Show(1, 300));
+  EXPECT_TRUE(window.Show(kShowFadeIn, 300));
   EXPECT_FALSE(window.IsBusy());
   EXPECT_EQ(window.BackBuffer().Width(), 260);
   EXPECT_TRUE(PixelNear(Pixel(240, 170), ThemePixel(), 1));
@@ -218,7 +218,7 @@ TEST_P(RobustnessTest, AResizeDuringTheShowAnimationIsShownAtItsNewSize) {
 TEST_P(RobustnessTest, DestroyingTheWindowDuringAnAnimationStopsIt) {
   timerTarget = hwnd;
   SetTimer(nullptr, 0, 20, &DestroyTarget);
-  EXPECT_FALSE(window.Show(4, 300));
+  EXPECT_FALSE(window.Show(kShowRevealFromRight, 300));
   EXPECT_FALSE(IsWindow(hwnd));
   EXPECT_EQ(window.Handle(), nullptr);
 }
