@@ -3,13 +3,6 @@
 #include "app/main_window_frame.h"
 #include "ui/framework/framework.h"
 
-namespace {
-
-constexpr int kFadeIn = 1;
-constexpr int kFadeOut = 1;
-
-}  // namespace
-
 Program::Program()
     : mainWindow_(std::make_unique<Ex_Window>()), application_(std::make_unique<Application>()) {}
 
@@ -28,8 +21,8 @@ void Program::OpenMainWindow() {
   mainWindowHandle_ = CreateMainWindow(*mainWindow_);
   application_->ComposeMainWindow(*mainWindow_);
   // Shown only now that everything it holds exists.
-  mainWindow_->Show(kFadeIn);
-  mainWindow_->SetCloseAnimation(kFadeOut);
+  mainWindow_->Show(kShowFadeIn);
+  mainWindow_->SetCloseAnimation(kCloseFadeOut);
   mainWindow_->SetMessageHook([this](HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return MainWindowHook(window, message, wParam, lParam);
   });

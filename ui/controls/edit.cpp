@@ -130,7 +130,7 @@ void Ex_Edit::OnSetText(const char* text, bool moveCaretToEnd) {
   if (HasFocus())
     UpdateCaret(true, true);
   else
-    KillTimer(HostWindow(), reinterpret_cast<UINT_PTR>(this));
+    StopTimer();
 }
 
 ::Text Ex_Edit::Text(std::optional<::Text> text, bool moveCaretToEnd) {

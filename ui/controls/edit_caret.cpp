@@ -94,6 +94,9 @@ void Ex_Edit::DrawCaret(const RectF& column) {
   if (!graphics) return;
   GdiplusBrush ink = ::SolidBrush(ColourToArgb(0x000000, 230));
   if (!ink) return;
+  // The caret goes over the composed picture: what is waiting for the end of
+  // the frame (the box's own repaint) is composed first, or it would cover it.
+  window->ComposeArea(column, false);
   SetClipRect(graphics, column);
   GdipFillRectangle(graphics, ink.get(), column.X, column.Y + 1, 1, column.Height - 2);
   ResetClip(graphics);

@@ -367,7 +367,7 @@ void Ex_Edit::ShowEditMenu() {
 
 void Ex_Edit::OnFocusGained() {
   HWND host = HostWindow();
-  SetTimer(host, reinterpret_cast<UINT_PTR>(this), kBlinkMilliseconds, nullptr);
+  StartTimer(kBlinkMilliseconds);
   // The system caret is only there for the input method to follow; one
   // thread has one, so the box holding the focus makes it.
   if (!ownsSystemCaret_)
@@ -388,7 +388,7 @@ void Ex_Edit::OnFocusLost() {
     inputMethodOff_ = false;
     savedInputContext_ = nullptr;
   }
-  KillTimer(host, reinterpret_cast<UINT_PTR>(this));
+  StopTimer();
   anchorLine_ = caretLine_;
   anchorColumn_ = caretColumn_;
   UpdateCaret(false, false);

@@ -109,10 +109,6 @@ bool Ex_MenuItem::HoldsFocus() const {
   return WindowObject() && WindowObject()->Focus() == this;
 }
 
-void Ex_MenuItem::StartTimer(UINT milliseconds) {
-  if (HostWindow()) SetTimer(HostWindow(), reinterpret_cast<UINT_PTR>(this), milliseconds, nullptr);
-}
-
 LRESULT Ex_MenuItem::HandleMessage(UINT message, WPARAM, LPARAM) {
   switch (message) {
     case kMsgCreated:
@@ -129,7 +125,7 @@ LRESULT Ex_MenuItem::HandleMessage(UINT message, WPARAM, LPARAM) {
       Paint(hot_);
       break;
     case WM_TIMER:
-      KillTimer(HostWindow(), reinterpret_cast<UINT_PTR>(this));
+      StopTimer();
       HoverTimeout(false);
       break;
     case WM_MOUSEMOVE:

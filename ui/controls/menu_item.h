@@ -50,7 +50,6 @@ class Ex_MenuItem final : public Ex_Control {
   void CheckHover(bool click, bool asHover);
   // The item's command, after its chain of popups has been closed.
   void Deliver();
-  void StartTimer(UINT milliseconds);
   bool HoldsFocus() const;
 
   MenuItemRecord item_;

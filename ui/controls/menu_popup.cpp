@@ -9,10 +9,6 @@ namespace {
 
 constexpr char kMenuTitle[] = "Re_DovizaRO_Menu";
 constexpr int kMenuLayerAlpha = 240;
-// The window draws no skin of its own: the menu's painter draws it all.
-constexpr int kImageOnlyCorners = 1;
-constexpr int kRevealFromLeft = 3;
-constexpr int kRevealFromRight = 4;
 constexpr int kSubmenuShowDuration = 100;  // ms
 // Items start below the popup's top margin, inside its side margins; a
 // separator leaves the icon gutter free.
@@ -60,7 +56,7 @@ bool MenuPopup::OpenRoot(const Ex_Menu& menu, HWND owner, int x, int y) {
   const RECT workArea = WorkAreaAt(at);
   const SIZE size = FittedSize(menu, workArea);
   if (!Build(menu, owner, PlaceRootPopup(at, size, workArea), size, nullptr)) return false;
-  frame_.Show(0);
+  frame_.Show(kShowAtOnce);
   if (Ex_Window::FromHandle(hwnd_) != &frame_) return false;
   SetForegroundWindow(hwnd_);
   return true;
@@ -78,7 +74,7 @@ bool MenuPopup::OpenSubmenu(const Ex_Menu& menu, HWND parent, Ex_MenuItem& opene
   auto root = static_cast<HWND>(GetPropW(parent, kMenuHostProperty));
   if (!Build(menu, parent, place.origin, size, root ? root : parent)) return false;
   SetPropW(parent, kMenuSubProperty, hwnd_);
-  frame_.Show(place.toLeft ? kRevealFromRight : kRevealFromLeft, kSubmenuShowDuration);
+  frame_.Show(place.toLeft ? kShowRevealFromRight : kShowRevealFromLeft, kSubmenuShowDuration);
   if (Ex_Window::FromHandle(hwnd_) != &frame_) return false;
   SetForegroundWindow(hwnd_);
   return true;
@@ -116,7 +112,8 @@ bool MenuPopup::Build(const Ex_Menu& menu, HWND owner, POINT origin, SIZE size, 
   look.themeColour = RGB(255, 255, 255);
   look.captionFlags = 0;
   look.layerAlpha = kMenuLayerAlpha;
-  look.cornerStyle = kImageOnlyCorners;
+  // The window draws no skin of its own: the menu's painter draws it all.
+  look.cornerStyle = kCornersImageOnly;
   look.resizable = false;
   look.dragMove = false;
   look.fadeSkinEdges = false;

@@ -178,7 +178,7 @@ AttachOptions LookOf(const MsgBoxOptions& options, HWND owner) {
   if (options.ownSkin) {
     look.skinImage = options.skinImage;
     if (options.themeColour != static_cast<COLORREF>(-1)) look.themeColour = options.themeColour;
-    look.layerAlpha = options.layerAlpha.value_or(-1);
+    look.layerAlpha = options.layerAlpha.value_or(kNotLayered);
     look.skinLayout = options.skinLayout;
     look.cornerStyle = options.cornerStyle;
     look.fadeSkinEdges = options.fadeSkinEdges;
@@ -190,7 +190,8 @@ AttachOptions LookOf(const MsgBoxOptions& options, HWND owner) {
     // source.
     look.layerAlpha = ownerWindow->LayerAlpha();
     look.skinLayout = ownerWindow->SkinLayout();
-    look.cornerStyle = ownerWindow->CornerStyle() == 1 ? 7 : ownerWindow->CornerStyle();
+    look.cornerStyle = ownerWindow->CornerStyle() == kCornersImageOnly ? kCornersRounded
+                                                                       : ownerWindow->CornerStyle();
     look.dragMove = true;
     look.fadeSkinEdges = true;
     look.blurBehind = ownerWindow->BlurBehind();

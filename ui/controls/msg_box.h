@@ -66,8 +66,8 @@ struct MsgBoxOptions {
   std::span<const std::uint8_t> skinImage;
   std::optional<COLORREF> themeColour;  // not given: the image's average
   std::optional<int> layerAlpha;        // not given: not layered
-  int skinLayout = 0;
-  int cornerStyle = 0;
+  int skinLayout = kSkinLayoutNatural;
+  int cornerStyle = kCornersSquare;
   bool fadeSkinEdges = true;
   std::optional<bool> blurBehind;  // not given: with a layer alpha on Vista/7
   RECT nineGrid{};

@@ -39,12 +39,13 @@ Ex_MsgBoxButton::~Ex_MsgBoxButton() {
   Destroy();
 }
 
+// The window holds the glow back while the button cannot be seen.
 void Ex_MsgBoxButton::StartGlowTimer() {
-  if (HostWindow()) SetTimer(HostWindow(), reinterpret_cast<UINT_PTR>(this), kGlowPeriod, nullptr);
+  StartTimer(kGlowPeriod);
 }
 
 void Ex_MsgBoxButton::StopGlowTimer() {
-  if (HostWindow()) KillTimer(HostWindow(), reinterpret_cast<UINT_PTR>(this));
+  StopTimer();
 }
 
 void Ex_MsgBoxButton::AdvanceGlow() {

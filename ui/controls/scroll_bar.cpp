@@ -205,8 +205,7 @@ void Ex_ScrollBar::Paint(int mode, WPARAM wParam, std::optional<POINT> mouse) {
   }
   if (thumbLength_ < 1) part = kNoPart;
   hotPart_ = part;
-  if (mode == kLeftPressed)
-    SetTimer(HostWindow(), reinterpret_cast<UINT_PTR>(this), kRepeatMilliseconds, nullptr);
+  if (mode == kLeftPressed) StartTimer(kRepeatMilliseconds);
   PaintEnd(this, context);
 }
 
@@ -217,14 +216,14 @@ void Ex_ScrollBar::OnRepeatTick() {
   if (pressedPart_ == kFirstArrow) {
     const std::int64_t moved = position_ - step;
     position_ = static_cast<int>(std::max<std::int64_t>(moved, minimum_));
-    if (moved <= minimum_) KillTimer(HostWindow(), reinterpret_cast<UINT_PTR>(this));
+    if (moved <= minimum_) StopTimer();
   } else if (pressedPart_ == kSecondArrow) {
     const std::int64_t moved = position_ + step;
     position_ = static_cast<int>(std::min<std::int64_t>(moved, maximum_));
-    if (moved >= maximum_) KillTimer(HostWindow(), reinterpret_cast<UINT_PTR>(this));
+    if (moved >= maximum_) StopTimer();
   } else {
     // The press ended, or it was on the thumb or the track, which do not repeat.
-    KillTimer(HostWindow(), reinterpret_cast<UINT_PTR>(this));
+    StopTimer();
     return;
   }
   Paint(kMouseMoved);

@@ -1,7 +1,5 @@
 #include "ui/controls/text_style.h"
 
-#include <cmath>
-
 #include "ui/framework/framework.h"
 #include "ui/framework/text_drawing.h"
 
@@ -62,23 +60,4 @@ void TextStyle::CreateFormat(int flags, int alignment, int trimming, int hotkeyP
   GdipSetStringFormatTrimming(format, static_cast<StringTrimming>(trimming));
   GdipSetStringFormatHotkeyPrefix(format, hotkeyPrefix);
   format_.Reset(format, true);
-}
-
-Argb ContrastingColour(HWND host, const RectF& area, Argb colour) {
-  return (colour & 0xFF000000u) | (IsBackgroundDark(host, area) ? 0xFFFFFFu : 0x000000u);
-}
-
-RectF WithLineMargins(RectF rect, GpFont* font, GpStringFormat* format) {
-  REAL size = 0;
-  INT flags = 0;
-  if (!font || GdipGetFontSize(font, &size) != Ok) return rect;
-  if (GdipGetStringFormatFlags(format, &flags) != Ok || !(flags & StringFormatFlagsNoWrap))
-    return rect;
-  const REAL margins = 2 * std::ceil(size / 6);
-  StringAlignment alignment = StringAlignmentNear;
-  GdipGetStringFormatAlign(format, &alignment);
-  if (alignment == StringAlignmentFar) rect.X -= margins;
-  if (alignment == StringAlignmentCenter) rect.X -= margins / 2;
-  rect.Width += margins;
-  return rect;
 }

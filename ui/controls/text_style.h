@@ -11,6 +11,8 @@
 #include "net/text_types.h"
 #include "ui/framework/drawing.h"
 #include "ui/framework/gdiplus_handles.h"
+// ContrastingColour and WithLineMargins, which captions are drawn with.
+#include "ui/framework/text_drawing.h"
 
 template <typename Handle, typename Owner>
 class HeldHandle {
@@ -69,15 +71,3 @@ class TextStyle {
   HeldHandle<Gdiplus::GpFont, GdiplusFont> font_;
   HeldHandle<Gdiplus::GpStringFormat, GdiplusStringFormat> format_;
 };
-
-// White over a dark part of the host window's background, black over a light
-// one, keeping the alpha of `colour`: the caption colour of auto contrast.
-Argb ContrastingColour(HWND host, const RectF& area, Argb colour);
-
-// GDI+ sets a line of text off by a sixth of the em at both ends. Windows
-// clips what then passes the rectangle's edge, but Wine's GDI+ leaves out
-// the last character. A caption on one line is therefore drawn in its
-// rectangle grown by both margins, on the side its alignment leaves free,
-// so its glyphs stay where they are and the last one shows. A wrapping
-// format gets the rectangle unchanged.
-RectF WithLineMargins(RectF rect, Gdiplus::GpFont* font, Gdiplus::GpStringFormat* format);

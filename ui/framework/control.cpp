@@ -181,7 +181,7 @@ void Ex_Control::Release(bool tellClass) {
   }
   if (tellClass) HandleMessage(kMsgDestroying, 0, 0);
   KillTimer(host, reinterpret_cast<UINT_PTR>(this));
-  KillTimer(host, reinterpret_cast<UINT_PTR>(this) + 1);
+  window->Painter().ForgetTransition(this);
   window->ForgetControl(this);
   Unlink();
   window->UnregisterControl(this);
@@ -223,6 +223,7 @@ int Ex_Control::Visible(std::optional<int> visible) {
     visible_ = *visible ? 1 : 0;
     SendControlMessage(visible_ ? kMsgShown : kMsgHidden, 0, 0);
     Invalidate();
+    if (window_) window_->RefreshTimers();
   }
   return visible_;
 }
@@ -256,10 +257,7 @@ LRESULT Ex_Control::Redraw() {
 }
 
 void Ex_Control::Invalidate() {
-  if (!window_ || !hostWindow_) return;
-  const LPARAM request = window_->IssueRedrawRequest(bounds_);
-  if (!PostMessageW(hostWindow_, kMsgQueueRedraw, kRedrawNow, request))
-    window_->DiscardRedrawRequest(request);
+  if (window_ && hostWindow_) window_->Painter().Invalidate(bounds_);
 }
 
 void Ex_Control::MoveDescendants(float dx, float dy) {
@@ -359,6 +357,16 @@ void Ex_Control::PostControlMessage(UINT message, WPARAM wParam, LPARAM lParam) 
     window_->DiscardControlMessage(record);
 }
 
+bool Ex_Control::StartTimer(UINT milliseconds) {
+  if (!window_ || !hostWindow_) return false;
+  window_->StartControlTimer(this, milliseconds);
+  return true;
+}
+
+void Ex_Control::StopTimer() {
+  if (window_) window_->StopControlTimer(this);
+}
+
 HCURSOR Ex_Control::Cursor(std::optional<HCURSOR> cursor) {
   if (cursor) cursor_ = *cursor;
   return cursor_;
@@ -416,11 +424,12 @@ Ex_Control* Ex_Control::Unlink() {
   return reference_;
 }
 
-void Ex_Control::StopTransition() {
-  if (transitionRunning_ && hostWindow_)
-    KillTimer(hostWindow_, reinterpret_cast<UINT_PTR>(this) + 1);
+bool Ex_Control::StopTransition() {
+  const bool running = transitionRunning_;
   transitionRunning_ = false;
   snapshot_.reset();
+  if (window_) window_->Painter().ForgetTransition(this);
+  return running;
 }
 
 void CALLBACK Ex_Control::TransitionTick(HWND host, UINT, UINT_PTR identifier, DWORD) {
@@ -433,15 +442,7 @@ void CALLBACK Ex_Control::TransitionTick(HWND host, UINT, UINT_PTR identifier, D
     KillTimer(host, identifier);
     return;
   }
-  ++control->step_;
-  window->ComposeArea(control->bounds_, true);
-  if (control->step_ >= control->frames_) {
-    KillTimer(host, identifier);
-    control->snapshot_.reset();
-    control->transitionRunning_ = false;
-    control->step_ = 0;
-    DispatchToControl(control, kMsgTransitionFinished, 0, 0);
-  }
+  window->Painter().StepTransition(control);
 }
 
 void Ex_Control::BeforePaint(PaintContext&) {}

@@ -83,11 +83,19 @@ class Ex_Control {
   // anything else last.
   Ex_Control* ZOrder(std::optional<int> where = std::nullopt, bool redraw = true);
   Ex_Control* Unlink();
+  // A timer of the control on its host window, named by the control's
+  // reference: its ticks reach the class as WM_TIMER while the control (with
+  // its ancestors) and the window can be seen. While either is hidden or the
+  // window is minimized the timer waits, and it goes on when they are shown
+  // again. Starting it again restarts it with the new period.
+  bool StartTimer(UINT milliseconds);
+  void StopTimer();
   void LockRedraw() { redrawEnabled_ = 0; }
   void UnlockRedraw() { redrawEnabled_ = 1; }
   // Whether finished paints are pushed to the window.
   bool RedrawEnabled() const { return redrawEnabled_ != 0; }
-  // Timer procedure of a transition; the timer identifier is the reference + 1.
+  // Plays one frame of the control's transition now (the window's clock
+  // plays them on its own); the identifier is the reference + 1.
   static void CALLBACK TransitionTick(HWND window, UINT message, UINT_PTR identifier, DWORD time);
   virtual void BeforePaint(PaintContext& context);
   virtual void AfterPaint(PaintContext& context);
@@ -116,6 +124,7 @@ class Ex_Control {
 
  private:
   friend class Ex_Window;
+  friend class Compositor;
   friend bool PaintBegin(Ex_Control*, PaintContext&, std::optional<RectF>, bool);
   friend void PaintEnd(Ex_Control*, PaintContext&);
   friend LRESULT DispatchToControl(Ex_Control*, UINT, WPARAM, LPARAM);
@@ -130,8 +139,8 @@ class Ex_Control {
   void LinkFirst(Ex_Control* parent);
   void MoveDescendants(float dx, float dy);
   bool IsAncestorOrSelf(const Ex_Control* control) const;
-  // Ends a running transition at once (timer killed, snapshot dropped).
-  void StopTransition();
+  // Ends a running transition at once (snapshot dropped); whether one ran.
+  bool StopTransition();
 
   HWND hostWindow_ = nullptr;
   Ex_Control* reference_ = nullptr;

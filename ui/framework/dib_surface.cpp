@@ -1,5 +1,7 @@
 #include "ui/framework/dib_surface.h"
 
+#include <utility>
+
 using namespace Gdiplus;
 using namespace Gdiplus::DllExports;
 
@@ -55,6 +57,17 @@ void DibSurface::Release() {
   dc_.reset();
   bits_ = nullptr;
   width_ = height_ = 0;
+}
+
+void DibSurface::Swap(DibSurface& other) noexcept {
+  std::swap(dc_, other.dc_);
+  std::swap(dib_, other.dib_);
+  std::swap(previous_, other.previous_);
+  std::swap(bits_, other.bits_);
+  std::swap(width_, other.width_);
+  std::swap(height_, other.height_);
+  std::swap(bitmap_, other.bitmap_);
+  std::swap(graphics_, other.graphics_);
 }
 
 std::uint32_t DibSurface::Pixel(int x, int y) const {

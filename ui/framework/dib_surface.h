@@ -21,6 +21,8 @@ class DibSurface {
   // surface is then empty.
   bool Create(HDC reference, int width, int height);
   void Release();
+  // Exchanges the two surfaces' pixels and handles.
+  void Swap(DibSurface& other) noexcept;
 
   bool Valid() const { return dc_ != nullptr; }
   int Width() const { return width_; }
@@ -29,6 +31,9 @@ class DibSurface {
   Gdiplus::GpBitmap* Bitmap() const { return bitmap_.get(); }
   Gdiplus::GpGraphics* Graphics() const { return graphics_.get(); }
 
+  // The pixels, top-down rows of Width() premultiplied ARGB values; call
+  // Sync() before reading or writing them after GDI or GDI+ drew.
+  std::uint32_t* Bits() const { return bits_; }
   // Premultiplied ARGB of one pixel; 0 outside the surface.
   std::uint32_t Pixel(int x, int y) const;
   // Every pixel to `argb` (premultiplied value written as given).

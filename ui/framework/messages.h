@@ -20,7 +20,6 @@ enum FrameworkMessage : UINT {
   kMsgSetMnemonic = 10251,  // to a window
   kMsgPresent = 10253,      // to a window
   kMsgDisabledOpacity = 10254,
-  kMsgQueueRedraw = 10256,     // to a window
   kMsgBoundsChanged = 10257,   // to a window, then to the control
   kMsgControlMessage = 10258,  // to a window
   kMsgHasFocus = 10260,
@@ -31,6 +30,8 @@ enum FrameworkMessage : UINT {
   // To a window, posted when a control goes: what was queued for it before
   // has been handled once this arrives.
   kMsgControlRetired = 10265,
+  // To a window, posted once per frame: compose and show what was asked.
+  kMsgEndFrame = 10266,
 };
 
 // Bindable only: a handler bound to it runs on a double click.

@@ -17,17 +17,20 @@ bool PaintBegin(Ex_Control* control, PaintContext& context, std::optional<RectF>
   context.graphics = control->graphics_.get();
   context.rect = rect.value_or(RectF(0, 0, static_cast<REAL>(ImageWidth(control->bitmap_.get())),
                                      static_cast<REAL>(ImageHeight(control->bitmap_.get()))));
+  Compositor& painter = window->Painter();
   context.window = window;
-  context.windowDc = window->windowDc_.get();
-  context.backBufferDc = window->backBuffer_.Dc();
-  context.backBufferGraphics = window->backBuffer_.Graphics();
+  context.windowDc = painter.WindowDc();
+  context.backBufferDc = painter.BackBuffer().Dc();
+  context.backBufferGraphics = painter.BackBuffer().Graphics();
   context.bitmap = control->bitmap_.get();
   context.present = present;
   if (present) {
-    control->StopTransition();
-    if (!window->IsBusy() && control->frames_ != 0 && control->interval_ != 0) {
+    const bool stopped = control->StopTransition();
+    if (!painter.IsBusy() && control->frames_ != 0 && control->interval_ != 0) {
       control->step_ = control->frames_;
-      window->ComposeArea(control->bounds_, true);
+      // Only a transition that was still playing leaves something on screen
+      // that is not the control's last picture.
+      if (stopped) painter.Invalidate(control->bounds_);
       control->snapshot_ = CloneArea(control->bitmap_.get(), context.rect);
     }
     if (context.graphics) {
@@ -45,16 +48,16 @@ void PaintEnd(Ex_Control* control, PaintContext& context) {
   control->AfterPaint(context);
   if (!context.present || !control->redrawEnabled_ || !control->visible_ || !control->window_)
     return;
+  Compositor& painter = control->window_->Painter();
   if (control->interval_ == 0 || control->frames_ == 0) {
-    Ex_Window* window = control->window_;
-    const LPARAM request = window->IssueRedrawRequest(control->bounds_);
-    SendMessageW(control->hostWindow_, kMsgQueueRedraw, kRedrawAppend, request);
-    if (Ex_Window::FromHandle(window->Handle()) == window) window->DiscardRedrawRequest(request);
+    painter.Invalidate(control->bounds_);
     return;
   }
   control->step_ = 0;
   control->transitionRunning_ = true;
+  Ex_Window* window = control->window_;
+  const std::uint64_t serial = window->ControlSerial(control);
   DispatchToControl(control, kMsgTransitionStarted, 0, 0);
-  SetTimer(control->hostWindow_, reinterpret_cast<UINT_PTR>(control) + 1,
-           static_cast<UINT>(control->interval_), &Ex_Control::TransitionTick);
+  if (window->IsSameControl(control, serial) && control->transitionRunning_)
+    painter.StartTransition(control);
 }

@@ -27,5 +27,5 @@ struct PaintContext {
 bool PaintBegin(Ex_Control* control, PaintContext& context,
                 std::optional<RectF> rect = std::nullopt, bool present = true);
 // Starts the configured transition, or has the window recompose the
-// control's area.
+// control's area at the end of the frame.
 void PaintEnd(Ex_Control* control, PaintContext& context);

@@ -151,17 +151,20 @@ void Ex_Picture::Paint() {
     ++currentFrame_;
     return;
   }
-  const UINT_PTR timer = reinterpret_cast<UINT_PTR>(this);
-  KillTimer(HostWindow(), timer);
   ++currentFrame_;
   if (currentFrame_ > frameCount_ || !animate_) currentFrame_ = 1;
-  SetTimer(HostWindow(), timer, static_cast<UINT>(10 * DelayOfFrame(currentFrame_)), nullptr);
+  // Only a playing animation waits for its next frame; the window holds the
+  // timer back while the picture cannot be seen.
+  if (animate_)
+    StartTimer(static_cast<UINT>(10 * DelayOfFrame(currentFrame_)));
+  else
+    StopTimer();
 }
 
 LRESULT Ex_Picture::HandleMessage(UINT message, WPARAM, LPARAM) {
   switch (message) {
     case kMsgDestroying:
-      if (animate_) KillTimer(HostWindow(), reinterpret_cast<UINT_PTR>(this));
+      StopTimer();
       animate_ = currentFrame_ = frameCount_ = stoppedFrame_ = replaceZeroDelays_ = 0;
       ReleaseImage(image_);
       delays_.clear();
@@ -170,7 +173,7 @@ LRESULT Ex_Picture::HandleMessage(UINT message, WPARAM, LPARAM) {
     case WM_TIMER:
       if (pendingEffect_ != -1) break;
       if (!animate_ || frameCount_ == 0)
-        KillTimer(HostWindow(), reinterpret_cast<UINT_PTR>(this));
+        StopTimer();
       else
         Paint();
       break;

@@ -1,6 +1,7 @@
 #include "ui/framework/text_drawing.h"
 
 #include <array>
+#include <cmath>
 
 #include "net/colour.h"
 #include "ui/framework/image_drawing.h"
@@ -130,6 +131,25 @@ bool IsBackgroundDark(HWND window, const RectF& rect) {
   }
   if (samples == 0) return themeDark;
   return dark > 4;
+}
+
+Argb ContrastingColour(HWND host, const RectF& area, Argb colour) {
+  return (colour & 0xFF000000u) | (IsBackgroundDark(host, area) ? 0xFFFFFFu : 0x000000u);
+}
+
+RectF WithLineMargins(RectF rect, GpFont* font, GpStringFormat* format) {
+  REAL size = 0;
+  INT flags = 0;
+  if (!font || GdipGetFontSize(font, &size) != Ok) return rect;
+  if (GdipGetStringFormatFlags(format, &flags) != Ok || !(flags & StringFormatFlagsNoWrap))
+    return rect;
+  const REAL margins = 2 * std::ceil(size / 6);
+  StringAlignment alignment = StringAlignmentNear;
+  GdipGetStringFormatAlign(format, &alignment);
+  if (alignment == StringAlignmentFar) rect.X -= margins;
+  if (alignment == StringAlignmentCenter) rect.X -= margins / 2;
+  rect.Width += margins;
+  return rect;
 }
 
 void IconTextLayout(GpImage* icon, int mode, const RectF& area, const SizeF& textSize, int dx,

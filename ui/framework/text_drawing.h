@@ -27,6 +27,17 @@ void DrawText(Gdiplus::GpGraphics* graphics, RectF rect, std::wstring_view text,
               Argb haloColour = 0);
 
 bool IsDarkColour(Argb colour);
+// White over a dark part of the host window's background, black over a light
+// one, keeping the alpha of `colour`: the caption colour of auto contrast.
+Argb ContrastingColour(HWND host, const RectF& area, Argb colour);
+
+// GDI+ sets a line of text off by a sixth of the em at both ends. Windows
+// clips what then passes the rectangle's edge, but Wine's GDI+ leaves out
+// the last character. A caption on one line is therefore drawn in its
+// rectangle grown by both margins, on the side its alignment leaves free,
+// so its glyphs stay where they are and the last one shows. A wrapping
+// format gets the rectangle unchanged.
+RectF WithLineMargins(RectF rect, Gdiplus::GpFont* font, Gdiplus::GpStringFormat* format);
 // Whether the window's skin behind `rect` is dark (nine samples of the skin
 // image, or its theme colour without one). False for a window that is not a
 // framework window.

@@ -5,8 +5,8 @@
 
 #include "net/code_page.h"
 #include "net/colour.h"
-#include "ui/controls/label.h"
 #include "ui/framework/caption_button.h"
+#include "ui/framework/caption_title.h"
 #include "ui/framework/drawing.h"
 #include "ui/framework/framework.h"
 #include "ui/framework/image_drawing.h"
@@ -20,62 +20,6 @@ using namespace Gdiplus::DllExports;
 namespace {
 
 constexpr wchar_t kWindowProperty[] = L"Ex_Wnd_Control";
-
-// Shared by every window for the cross-fade of transitions; it only grows.
-DibSurface& ScratchSurface() {
-  static DibSurface surface;
-  return surface;
-}
-
-void GrowScratchSurface(HDC reference, int width, int height) {
-  DibSurface& scratch = ScratchSurface();
-  if (scratch.Valid() && scratch.Width() >= width && scratch.Height() >= height) return;
-  scratch.Create(reference, std::max(width, scratch.Width()), std::max(height, scratch.Height()));
-}
-
-bool Intersects(const RectF& a, const RectF& b) {
-  const float left = std::max(a.X, b.X), top = std::max(a.Y, b.Y);
-  const float right = std::min(a.X + a.Width, b.X + b.Width);
-  const float bottom = std::min(a.Y + a.Height, b.Y + b.Height);
-  return right - left > 0 && bottom - top > 0;
-}
-
-RectF Intersection(const RectF& a, const RectF& b) {
-  const float left = std::max(a.X, b.X), top = std::max(a.Y, b.Y);
-  const float right = std::min(a.X + a.Width, b.X + b.Width);
-  const float bottom = std::min(a.Y + a.Height, b.Y + b.Height);
-  return RectF(left, top, std::max(right - left, 0.0f), std::max(bottom - top, 0.0f));
-}
-
-// The whole pixels of `rect` inside a width × height window, partly covered
-// pixels included; empty when none is.
-RECT PixelsInside(const RectF& rect, int width, int height) {
-  RECT pixels{
-      static_cast<LONG>(std::max(std::floor(rect.X), 0.0f)),
-      static_cast<LONG>(std::max(std::floor(rect.Y), 0.0f)),
-      static_cast<LONG>(std::min(std::ceil(rect.X + rect.Width), static_cast<float>(width))),
-      static_cast<LONG>(std::min(std::ceil(rect.Y + rect.Height), static_cast<float>(height)))};
-  if (pixels.right < pixels.left) pixels.right = pixels.left;
-  if (pixels.bottom < pixels.top) pixels.bottom = pixels.top;
-  return pixels;
-}
-
-RectF ToRectF(const RECT& pixels) {
-  return RectF(static_cast<REAL>(pixels.left), static_cast<REAL>(pixels.top),
-               static_cast<REAL>(pixels.right - pixels.left),
-               static_cast<REAL>(pixels.bottom - pixels.top));
-}
-
-// Where a control's bitmap is drawn: its bounds, unless the bitmap was
-// bounded to less, then the bitmap at its own size from the bounds' corner.
-RectF BitmapPlace(const RectF& bounds, GpBitmap* bitmap) {
-  RectF place = bounds;
-  const float width = static_cast<float>(ImageWidth(bitmap));
-  const float height = static_cast<float>(ImageHeight(bitmap));
-  if (place.Width >= width + 1) place.Width = width;
-  if (place.Height >= height + 1) place.Height = height;
-  return place;
-}
 
 // Average of the skin's colour bytes; black when the pixels cannot be read.
 COLORREF AverageColour(GpBitmap* image) {
@@ -207,6 +151,7 @@ void Ex_Window::ForgetControl(Ex_Control* control) {
   if (hover_ == control) hover_ = nullptr;
   if (keyboardFocus_ == control) keyboardFocus_ = nullptr;
   std::erase_if(mnemonics_, [control](const Mnemonic& m) { return m.control == control; });
+  StopControlTimer(control);
 }
 
 LPARAM Ex_Window::IssueControlMessage(const Ex_Control* control, UINT message, WPARAM wParam,
@@ -214,16 +159,8 @@ LPARAM Ex_Window::IssueControlMessage(const Ex_Control* control, UINT message, W
   return controlMessages_.Issue(ControlMessageRecord{control, message, wParam, lParam});
 }
 
-LPARAM Ex_Window::IssueRedrawRequest(const RectF& rect) {
-  return redrawRequests_.Issue(rect);
-}
-
 void Ex_Window::DiscardControlMessage(LPARAM ticket) {
   controlMessages_.Take(ticket);
-}
-
-void Ex_Window::DiscardRedrawRequest(LPARAM ticket) {
-  redrawRequests_.Take(ticket);
 }
 
 bool Ex_Window::Attach(HWND window, const AttachOptions& options) {
@@ -237,7 +174,7 @@ bool Ex_Window::Attach(HWND window, const AttachOptions& options) {
   resizable_ = options.resizable.value_or((style & WS_THICKFRAME) != 0) ? 1 : 0;
   dragMove_ = options.dragMove ? 1 : 0;
   if (options.blurBehind)
-    blurBehind_ = *options.blurBehind && layerAlpha_ != -1 ? 1 : 0;
+    blurBehind_ = *options.blurBehind && layerAlpha_ != kNotLayered ? 1 : 0;
   else
     blurBehind_ = OsMajorVersion() == 6 ? 1 : 0;
   nineGrid_ = options.nineGrid;
@@ -268,23 +205,21 @@ bool Ex_Window::Attach(HWND window, const AttachOptions& options) {
   GetWindowRect(window, &rect);
   width_ = rect.right - rect.left;
   height_ = rect.bottom - rect.top;
-  windowDc_ = WindowDc(window);
-  CreateBuffers();
+  compositor_.Attach(window, width_, height_, layerAlpha_ != kNotLayered);
 
-  if (layerAlpha_ != -1)
+  if (layerAlpha_ != kNotLayered)
     SetWindowLongPtrW(window, GWL_EXSTYLE, GetWindowLongPtrW(window, GWL_EXSTYLE) | WS_EX_LAYERED);
 
-  paintQueue_.Init(window, this);
   previousProc_ = reinterpret_cast<WNDPROC>(
       SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&FrameWindowProc)));
 
   BeginBusy();
   CreateCaption();
   // The skin composes everything next.
-  deferredAreas_.clear();
+  compositor_.Queue().Clear();
   EndBusy();
-  SetSkin(options.skinImage, options.themeColour, -1, false);
-  if (layerAlpha_ != -1) Present();
+  SetSkin(options.skinImage, options.themeColour, kSkinLeaveToCaller, false);
+  if (layerAlpha_ != kNotLayered) Present();
 
   tooltip_ = CreateWindowExW(0, TOOLTIPS_CLASSW, L"", WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, 0, 0,
                              0, 0, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
@@ -302,6 +237,10 @@ bool Ex_Window::Attach(HWND window, const AttachOptions& options) {
   return true;
 }
 
+Ex_Control* Ex_Window::TitleLabel() const {
+  return titleLabel_.get();
+}
+
 void Ex_Window::CreateCaption() {
   if (captionFlags_ & kCaptionIcon) {
     auto icon = reinterpret_cast<HICON>(SendMessageW(hwnd_, WM_GETICON, ICON_SMALL, 0));
@@ -311,18 +250,12 @@ void Ex_Window::CreateCaption() {
     iconPicture_->Focusable(0);
   }
   if (captionFlags_ & kCaptionTitle) {
-    LabelOptions options;
-    options.textColour = ColourToArgb(0xFFFFFF, 250);
-    options.autoContrast = true;
-    options.trimming = StringTrimmingEllipsisCharacter;
-    options.textEffect = kTextBlurredHalo;
-    titleLabel_ = std::make_unique<Ex_Label>();
-    // Its width comes from LayoutCaption.
-    titleLabel_->Create(hwnd_, 0, 9, 0, 18, Text(), options);
     const int length = GetWindowTextLengthW(hwnd_);
     std::wstring title(static_cast<size_t>(length) + 1, L'\0');
     title.resize(static_cast<size_t>(GetWindowTextW(hwnd_, title.data(), length + 1)));
-    titleLabel_->CaptionWide(title);
+    titleLabel_ = std::make_unique<Ex_CaptionTitle>();
+    // Its width comes from LayoutCaption.
+    titleLabel_->Create(hwnd_, 0, 9, 0, 18, title);
   }
   for (int flag : {kCaptionClose, kCaptionMaximize, kCaptionMinimize, kCaptionMenu, kCaptionSkin,
                    kCaptionFeedback, kCaptionSettings}) {
@@ -350,10 +283,7 @@ void Ex_Window::LayoutCaption() {
 }
 
 bool Ex_Window::CreateBuffers() {
-  const bool created = backBuffer_.Create(windowDc_.get(), width_, height_) &&
-                       background_.Create(windowDc_.get(), width_, height_);
-  GrowScratchSurface(windowDc_.get(), width_, height_);
-  return created;
+  return compositor_.Resize(width_, height_);
 }
 
 int Ex_Window::DragMove(std::optional<int> value) {
@@ -367,13 +297,13 @@ int Ex_Window::CornerStyle(std::optional<int> value) {
 }
 
 GdiRegion Ex_Window::FrameRegion(int inset, int corner) const {
-  if (cornerStyle_ == 0) corner = 0;
+  if (cornerStyle_ == kCornersSquare) corner = 0;
   return GdiRegion(
       CreateRoundRectRgn(inset, inset, width_ - inset + 1, height_ - inset + 1, corner, corner));
 }
 
 void Ex_Window::DrawShadow(GpGraphics* graphics, const RectF& frame) {
-  const bool square = cornerStyle_ == 0;
+  const bool square = cornerStyle_ == kCornersSquare;
   const int alphas[4] = {45, 25, 10, 5};
   const float corners[2][4] = {{10, 12, 15, 18}, {1, 4, 7, 11}};
   for (int i = 0; i < 4; ++i) {
@@ -387,7 +317,8 @@ void Ex_Window::DrawShadow(GpGraphics* graphics, const RectF& frame) {
 
 int Ex_Window::SetSkin(std::span<const std::uint8_t> image, std::optional<COLORREF> themeColour,
                        int transition, bool noNotify) {
-  if (!hwnd_ || !backBuffer_.Valid()) return 1;
+  DibSurface& backBuffer = compositor_.BackBuffer();
+  if (!hwnd_ || !backBuffer.Valid()) return 1;
   BeginBusy();
   Ex_Window* source = FromHandle(skinSource_);
   if (source && source != this) {
@@ -400,13 +331,13 @@ int Ex_Window::SetSkin(std::span<const std::uint8_t> image, std::optional<COLORR
   }
   if (themeColour && *themeColour != static_cast<COLORREF>(-1)) themeColour_ = *themeColour;
 
-  const bool layered = layerAlpha_ != -1;
-  if (transition == 1 && layered) {
-    fadeSurface_.Create(windowDc_.get(), width_, height_);
-    backBuffer_.Sync();
-    BitBlt(fadeSurface_.Dc(), 0, 0, width_, height_, backBuffer_.Dc(), 0, 0, SRCCOPY);
+  const bool layered = layerAlpha_ != kNotLayered;
+  if (transition == kSkinFadeIn && layered) {
+    fadeSurface_.Create(compositor_.WindowDc(), width_, height_);
+    backBuffer.Sync();
+    BitBlt(fadeSurface_.Dc(), 0, 0, width_, height_, backBuffer.Dc(), 0, 0, SRCCOPY);
   }
-  GpGraphics* graphics = backBuffer_.Graphics();
+  GpGraphics* graphics = backBuffer.Graphics();
   ResetClip(graphics);
   GdipGraphicsClear(graphics, 0);
   const float w = static_cast<float>(width_), h = static_cast<float>(height_);
@@ -415,7 +346,7 @@ int Ex_Window::SetSkin(std::span<const std::uint8_t> image, std::optional<COLORR
   const float skinWidth = static_cast<float>(ImageWidth(skin));
   const float skinHeight = static_cast<float>(ImageHeight(skin));
 
-  if (cornerStyle_ == 1) {
+  if (cornerStyle_ == kCornersImageOnly) {
     if (skin) {
       const bool nineGrid = nineGrid_.right > nineGrid_.left && nineGrid_.bottom > nineGrid_.top;
       if (nineGrid)
@@ -430,9 +361,9 @@ int Ex_Window::SetSkin(std::span<const std::uint8_t> image, std::optional<COLORR
     GdipSetClipHrgn(graphics, clipRegion.get(), CombineModeReplace);
     if (skin) {
       GdipGraphicsClear(graphics, ColourToArgb(themeColour_, 255));
-      if (skinLayout_ == 1) {
+      if (skinLayout_ == kSkinLayoutStretched) {
         DrawImageRect(graphics, skin, frame);
-      } else if (skinLayout_ == 2) {
+      } else if (skinLayout_ == kSkinLayoutCentred) {
         RectF place(std::trunc((w - skinWidth) / 2), std::trunc((h - skinHeight) / 2), skinWidth,
                     skinHeight);
         DrawImageNatural(graphics, skin, place, false);
@@ -440,15 +371,15 @@ int Ex_Window::SetSkin(std::span<const std::uint8_t> image, std::optional<COLORR
           OffsetRect(-1, -1, 1, 1, place);
           EdgeFade(graphics, place, themeColour_, 100, true, true, true, true);
         }
-      } else if (skinLayout_ == 0) {
+      } else if (skinLayout_ == kSkinLayoutNatural) {
         DrawImageNatural(graphics, skin, RectF(5, 5, skinWidth, skinHeight), false);
         if (fadeSkinEdges_)
           EdgeFade(graphics, RectF(0, 0, skinWidth, skinHeight), themeColour_, 100, false, false,
                    true, true);
       }
       if (layered) {
-        backBuffer_.Sync();
-        GdiplusBitmap picture = CloneArea(backBuffer_.Bitmap(), RectF(0, 0, w, h));
+        backBuffer.Sync();
+        GdiplusBitmap picture = CloneArea(backBuffer.Bitmap(), RectF(0, 0, w, h));
         GdipGraphicsClear(graphics, 0);
         if (picture) DrawImageAlpha(graphics, picture.get(), RectF(0, 0, w, h), layerAlpha_);
       }
@@ -456,13 +387,23 @@ int Ex_Window::SetSkin(std::span<const std::uint8_t> image, std::optional<COLORR
       GdipGraphicsClear(graphics, ColourToArgb(themeColour_, layered ? layerAlpha_ : 255));
     }
   }
-  if (backgroundPaintHook_) backgroundPaintHook_(hwnd_, graphics, width_, height_);
-  if (cornerStyle_ != 1) {
+  if (backgroundPaintHook_) {
+    const std::uint64_t generation = compositor_.Generation();
+    backgroundPaintHook_(hwnd_, graphics, width_, height_);
+    // The hook resized the window (which made a new skin in new buffers) or
+    // ended it: this skin's graphics went with the old buffers.
+    if (compositor_.Generation() != generation) {
+      if (!fading_) fadeSurface_.Release();
+      EndBusy();
+      return 1;
+    }
+  }
+  if (cornerStyle_ != kCornersImageOnly) {
     RectF inner = frame;
     OffsetRect(1, 1, -2, -2, inner);
     RectF innermost = inner;
     OffsetRect(1, 1, -2, -2, innermost);
-    if (cornerStyle_ == 0) {
+    if (cornerStyle_ == kCornersSquare) {
       DrawBorder(graphics, RectF(inner.X, inner.Y, inner.Width + 1, inner.Height + 1),
                  ColourToArgb(0x606060, 204));
       DrawBorder(graphics,
@@ -481,34 +422,31 @@ int Ex_Window::SetSkin(std::span<const std::uint8_t> image, std::optional<COLORR
       DrawShadow(graphics, frame);
     }
   }
-  backBuffer_.Sync();
-  BitBlt(background_.Dc(), 0, 0, width_, height_, backBuffer_.Dc(), 0, 0, SRCCOPY);
+  backBuffer.Sync();
+  BitBlt(compositor_.Background().Dc(), 0, 0, width_, height_, backBuffer.Dc(), 0, 0, SRCCOPY);
   GdiFlush();
-  if (cornerStyle_ != 1) {
+  if (cornerStyle_ != kCornersImageOnly) {
     GdiRegion clip = FrameRegion(7, 3);
-    controlClip_ = RegionFromHrgn(clip.get());
-    if (controlClip_) SetClipRegion(graphics, controlClip_.get());
+    compositor_.SetControlClip(clip.get());
   } else {
-    controlClip_.reset();
+    compositor_.SetControlClip(nullptr);
   }
-  paintQueue_.Init(hwnd_, this);
   LayoutCaption();
-  ComposeAll(!noNotify);
-  ResetClip(graphics);
   // Everything is composed: what was put off meanwhile is covered.
-  deferredAreas_.clear();
+  ComposeAll(!noNotify);
   EndBusy();
   if (blurBehind_ && layered) EnableBlur(RECT{6, 6, width_ - 5, height_ - 5}, 6);
-  if (transition == 0) {
+  if (transition == kSkinShowNow) {
     Present();
-  } else if (transition == 1) {
+  } else if (transition == kSkinFadeIn) {
     StartFadeIn();
   }
   return 1;
 }
 
 bool Ex_Window::EnableBlur(const RECT& rect, int corner) {
-  if (OsMajorVersion() != 6 || cornerStyle_ == 1 || layerAlpha_ == -1) return false;
+  if (OsMajorVersion() != 6 || cornerStyle_ == kCornersImageOnly || layerAlpha_ == kNotLayered)
+    return false;
   HMODULE dwm = GetModuleHandleW(L"dwmapi.dll");
   // Loaded on first use and kept: Windows before Vista have no dwmapi.dll.
   if (!dwm) dwm = LoadLibraryW(L"dwmapi.dll");
@@ -539,198 +477,35 @@ void Ex_Window::SetShadowColour(COLORREF colour) {
   shadowColour_ = colour;
 }
 
-void Ex_Window::EndBusy() {
-  if (busy_ > 0) --busy_;
-  if (busy_ > 0 || !hwnd_ || deferredAreas_.empty()) return;
-  std::vector<RectF> areas;
-  areas.swap(deferredAreas_);
-  const bool layered = IsLayered();
-  for (const RectF& area : areas) ComposeArea(area, !layered);
-  if (layered) Present();
-}
-
-void Ex_Window::ComposeArea(const RectF& rect, bool present) {
-  if (!hwnd_ || !backBuffer_.Valid()) return;
-  if (IsBusy()) {
-    deferredAreas_.push_back(rect);
-    return;
-  }
-  // Only what lies inside the window is composed, in whole pixels.
-  const RECT pixels = PixelsInside(rect, width_, height_);
-  if (pixels.right <= pixels.left || pixels.bottom <= pixels.top) return;
-  const RectF area = ToRectF(pixels);
-  GpGraphics* graphics = backBuffer_.Graphics();
-  if (controlClip_)
-    SetClipRegion(graphics, controlClip_.get());
-  else
-    ResetClip(graphics);
-  SetClipRect(graphics, area, CombineModeIntersect);
-  backBuffer_.Sync();
-  BitBlt(backBuffer_.Dc(), pixels.left, pixels.top, pixels.right - pixels.left,
-         pixels.bottom - pixels.top, background_.Dc(), pixels.left, pixels.top, SRCCOPY);
-  GdiFlush();
-  for (Ex_Control* control = firstControl_; control; control = control->next_) {
-    if (control->visible_ && Intersects(control->bounds_, area)) ComposeControl(control, area);
-  }
-  ResetClip(graphics);
-  if (present) Present(area);
+void Ex_Window::ComposeArea(const RectF& rect, bool) {
+  compositor_.ComposeNow(rect);
 }
 
 void Ex_Window::ComposeAll(bool notify) {
-  const RectF whole(0, 0, static_cast<REAL>(width_), static_cast<REAL>(height_));
   if (notify) {
     // A control may go away while it repaints for the new skin.
-    std::vector<Ex_Control*> controls;
-    for (Ex_Control* control = firstControl_; control; control = control->next_)
-      controls.push_back(control);
-    for (Ex_Control* control : controls)
-      if (IsLiveControl(control)) DispatchToControl(control, kMsgSkinChanged, 0, 0);
+    for (const HeldControl& held : HoldSiblings(firstControl_))
+      if (Ex_Control* control = Alive(held)) DispatchToControl(control, kMsgSkinChanged, 0, 0);
   }
-  for (Ex_Control* control = firstControl_; control; control = control->next_) {
-    if (control->visible_) ComposeControl(control, whole);
-  }
+  compositor_.ComposeAll();
 }
 
-void Ex_Window::ComposeControl(Ex_Control* control, const RectF& area) {
-  GpGraphics* graphics = backBuffer_.Graphics();
-  GpBitmap* bitmap = control->bitmap_.get();
-  if (control->disabled_) {
-    int alpha = control->opacity_;
-    if (DispatchToControl(control, kMsgDisabledOpacity, 0, 1) == -1) alpha = alpha / 2;
-    if (bitmap) DrawImageAlpha(graphics, bitmap, BitmapPlace(control->bounds_, bitmap), alpha);
-  } else if (!control->TransitionRunning()) {
-    if (bitmap)
-      DrawImageAlpha(graphics, bitmap, BitmapPlace(control->bounds_, bitmap), control->opacity_);
-  } else {
-    ComposeTransition(control, area);
-  }
-  if (!control->firstChild_) return;
-  GpRegion* saved = nullptr;
-  GdipCreateRegion(&saved);
-  GdiplusRegion savedClip(saved);
-  if (saved) GdipGetClip(graphics, saved);
-  SetClipRect(graphics, control->bounds_, CombineModeIntersect);
-  for (Ex_Control* child = control->firstChild_; child; child = child->next_) {
-    if (child->visible_ && Intersects(child->bounds_, area)) ComposeControl(child, area);
-  }
-  if (saved) SetClipRegion(graphics, saved);
-}
-
-// The record a class receives with 10248 to compose its own transition frame.
-struct TransitionComposition {
-  HDC backBufferDc;
-  GpGraphics* backBufferGraphics;
-  HDC scratchDc;
-  GpGraphics* scratchGraphics;
-  GpBitmap* bitmap;
-  GpBitmap* snapshot;
-  RectF bounds;
-  float areaX, areaY;
-};
-
-void Ex_Window::ComposeTransition(Ex_Control* control, const RectF& area) {
-  DibSurface& scratch = ScratchSurface();
-  GpGraphics* graphics = backBuffer_.Graphics();
-  TransitionComposition record{backBuffer_.Dc(),
-                               graphics,
-                               scratch.Dc(),
-                               scratch.Graphics(),
-                               control->bitmap_.get(),
-                               control->snapshot_.get(),
-                               BitmapPlace(control->bounds_, control->bitmap_.get()),
-                               area.X,
-                               area.Y};
-  if (DispatchToControl(control, kMsgComposeTransition, 0, reinterpret_cast<LPARAM>(&record)) >= 1)
-    return;
-  const RectF b = record.bounds;
-  const int frames = std::max(control->frames_, 1);
-  const int step = control->step_;
-  GpBitmap* bitmap = control->bitmap_.get();
-  GpBitmap* snapshot = control->snapshot_.get();
-  if (control->effect_ == kCrossFade) {
-    if (!scratch.Valid()) return;
-    // The control's part of the area inside the window, in whole pixels.
-    RECT pixels = PixelsInside(Intersection(area, b), std::min(width_, scratch.Width()),
-                               std::min(height_, scratch.Height()));
-    const int pw = pixels.right - pixels.left, ph = pixels.bottom - pixels.top;
-    if (pw <= 0 || ph <= 0) return;
-    backBuffer_.Sync();
-    BitBlt(scratch.Dc(), pixels.left, pixels.top, pw, ph, backBuffer_.Dc(), pixels.left, pixels.top,
-           SRCCOPY);
-    GdiFlush();
-    if (snapshot) DrawImageAlpha(graphics, snapshot, b, control->opacity_);
-    if (bitmap) {
-      GpGraphics* scratchGraphics = scratch.Graphics();
-      SetClipRect(scratchGraphics, MakeRect(pixels.left, pixels.top, pw, ph));
-      DrawImageAlpha(scratchGraphics, bitmap, b, control->opacity_);
-      ResetClip(scratchGraphics);
-    }
-    backBuffer_.Sync();
-    scratch.Sync();
-    BLENDFUNCTION blend{AC_SRC_OVER, 0,
-                        static_cast<BYTE>(std::clamp(control->opacity_ * step / frames, 0, 255)),
-                        0};
-    GdiAlphaBlend(backBuffer_.Dc(), pixels.left, pixels.top, pw, ph, scratch.Dc(), pixels.left,
-                  pixels.top, pw, ph, blend);
-    GdiFlush();
-    return;
-  }
-  const bool vertical = control->effect_ == kSlideDown || control->effect_ == kSlideUp;
-  const float progress = static_cast<float>(
-      step * static_cast<int>((vertical ? b.Height : b.Width) / static_cast<float>(frames)));
-  RectF old = b, fresh = b;
-  switch (control->effect_) {
-    case kSlideDown:
-      old.Y += progress;
-      fresh.Y += progress - b.Height;
-      break;
-    case kSlideUp:
-      old.Y -= progress;
-      fresh.Y += b.Height - progress;
-      break;
-    case kSlideRight:
-      old.X += progress;
-      fresh.X += progress - b.Width;
-      break;
-    default:  // slide left
-      old.X -= progress;
-      fresh.X += b.Width - progress;
-      break;
-  }
-  GpRegion* saved = nullptr;
-  GdipCreateRegion(&saved);
-  GdiplusRegion savedClip(saved);
-  if (saved) GdipGetClip(graphics, saved);
-  // A sliding picture stays inside its control.
-  SetClipRect(graphics, b, CombineModeIntersect);
-  if (snapshot) DrawImageNatural(graphics, snapshot, old, false);
-  if (bitmap) DrawImageNatural(graphics, bitmap, fresh, false);
-  if (saved) SetClipRegion(graphics, saved);
+std::vector<Ex_Window::HeldControl> Ex_Window::HoldSiblings(Ex_Control* first) const {
+  std::vector<HeldControl> held;
+  for (Ex_Control* control = first; control; control = control->next_)
+    held.push_back(Hold(control));
+  return held;
 }
 
 void Ex_Window::Present(std::optional<RectF> rect) {
-  if (!hwnd_ || !backBuffer_.Valid()) return;
-  backBuffer_.Sync();
-  if (IsLayered()) {
-    UpdateLayered(backBuffer_.Dc());
-    return;
-  }
-  const RECT pixels = rect ? PixelsInside(*rect, width_, height_) : RECT{0, 0, width_, height_};
-  if (pixels.right <= pixels.left || pixels.bottom <= pixels.top) return;
-  BitBlt(windowDc_.get(), pixels.left, pixels.top, pixels.right - pixels.left,
-         pixels.bottom - pixels.top, backBuffer_.Dc(), pixels.left, pixels.top, SRCCOPY);
-  GdiFlush();
-}
-
-void Ex_Window::UpdateLayered(HDC source) {
-  SIZE size{width_, height_};
-  POINT origin{0, 0};
-  BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-  UpdateLayeredWindow(hwnd_, nullptr, nullptr, &size, source, &origin, 0, &blend, ULW_ALPHA);
+  compositor_.Present(rect);
 }
 
 void Ex_Window::QueueRedraw(const RectF& rect, int kind) {
-  paintQueue_.Enqueue(rect, kind);
+  if (kind == kRedrawNow)
+    compositor_.ComposeNow(rect);
+  else
+    compositor_.Invalidate(rect);
 }
 
 void Ex_Window::OnSize(HWND window, UINT sizeType, LPARAM) {
@@ -744,8 +519,10 @@ void Ex_Window::OnSize(HWND window, UINT sizeType, LPARAM) {
   width_ = width;
   height_ = height;
   if (resizeHook_) resizeHook_(window, width, height);
+  // The hook may have ended the window.
+  if (hwnd_ != window) return;
   CreateBuffers();
-  SetSkin({}, themeColour_, 0, true);
+  SetSkin({}, themeColour_, kSkinShowNow, true);
 }
 
 void Ex_Window::OnDestroy(HWND window) {
@@ -765,7 +542,7 @@ void Ex_Window::Detach() {
   }
   if (reinterpret_cast<WNDPROC>(GetWindowLongPtrW(window, GWLP_WNDPROC)) == &FrameWindowProc)
     SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previousProc_));
-  paintQueue_.Clear();
+  compositor_.Queue().Clear();
   while (firstControl_) {
     Ex_Control* control = firstControl_;
     control->Destroy();
@@ -775,39 +552,34 @@ void Ex_Window::Detach() {
   captionButtons_.clear();
   iconPicture_.reset();
   titleLabel_.reset();
-  controlClip_.reset();
   skinImage_.reset();
   if (pressed_ && GetCapture() == window) ReleaseCapture();
   pressedControl_ = focus_ = hover_ = keyboardFocus_ = nullptr;
   pressed_ = 0;
   firstControl_ = lastControl_ = nullptr;
   captionFlags_ = 0;
-  backBuffer_.Release();
-  background_.Release();
   fadeSurface_.Release();
   fading_ = false;
-  windowDc_.Reset();
+  compositor_.Detach();
   mnemonics_.clear();
+  timers_.clear();
   RemovePropW(window, kWindowProperty);
   registry_.Clear();
   controlMessages_.Clear();
-  redrawRequests_.Clear();
-  deferredAreas_.clear();
-  paintQueue_.Init(nullptr, nullptr);
   previousProc_ = nullptr;
   reference_ = nullptr;
   hwnd_ = nullptr;
   mouseTracking_ = 0;
   animating_ = closePending_ = closing_ = false;
-  busy_ = 0;
 }
 
 bool Ex_Window::SaveBackBuffer(const std::wstring& path) const {
-  if (!backBuffer_.Valid()) return false;
-  backBuffer_.Sync();
+  const DibSurface& backBuffer = compositor_.BackBuffer();
+  if (!backBuffer.Valid()) return false;
+  backBuffer.Sync();
   CLSID png{};
   CLSIDFromString(L"{557CF406-1A04-11D3-9A73-0000F81EF32E}", &png);
-  return GdipSaveImageToFile(backBuffer_.Bitmap(), path.c_str(), &png, nullptr) == Ok;
+  return GdipSaveImageToFile(backBuffer.Bitmap(), path.c_str(), &png, nullptr) == Ok;
 }
 
 void Ex_Window::SetDefaultCursor(HCURSOR cursor) {

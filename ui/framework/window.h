@@ -17,17 +17,17 @@
 #include <vector>
 
 #include "net/text_types.h"
+#include "ui/framework/compositor.h"
 #include "ui/framework/control.h"
 #include "ui/framework/control_registry.h"
 #include "ui/framework/dib_surface.h"
 #include "ui/framework/gdi_handles.h"
 #include "ui/framework/issued_records.h"
-#include "ui/framework/paint_queue.h"
 
 #include <commctrl.h>
 
 class Ex_CaptionButton;
-class Ex_Label;
+class Ex_CaptionTitle;
 class Ex_Picture;
 
 enum CaptionFlag : int {
@@ -44,6 +44,44 @@ enum CaptionFlag : int {
   kCaptionStandard = 1024,  // in Attach only: icon, title, close and the style's buttons
 };
 
+// The option values of Attach, SetSkin, Show and SetCloseAnimation; the
+// operations take them as int, so the plain numbers work as well.
+enum LayerAlphaValue : int { kNotLayered = -1 };  // 0–255: layered with that alpha
+enum CornerStyleValue : int {
+  kCornersSquare = 0,
+  kCornersImageOnly = 1,  // the skin image alone: no border, no region
+  kCornersRounded = 7,    // any other value is rounded too
+};
+enum SkinLayoutValue : int {
+  kSkinLayoutNatural = 0,
+  kSkinLayoutStretched = 1,
+  kSkinLayoutCentred = 2
+};
+enum SkinTransitionValue : int {
+  kSkinLeaveToCaller = -1,  // shown by whoever changed the skin
+  kSkinShowNow = 0,
+  kSkinFadeIn = 1,
+};
+enum ShowAnimationValue : int {
+  kShowAtOnce = 0,
+  kShowFadeIn = 1,
+  kShowRevealFromLeft = 3,
+  kShowRevealFromRight = 4,
+  kShowRevealFromTop = 5,
+  kShowRevealFromBottom = 6,  // any value not named here too
+  kShowGrowFromCentre = 7,
+};
+enum CloseAnimationValue : int {
+  kCloseAtOnce = 0,
+  kCloseFadeOut = 1,
+  kCloseSwellAndShrink = 2,
+  kCloseWipeToRight = 3,   // the band left stays at the right edge
+  kCloseWipeToLeft = 4,    // at the left edge
+  kCloseWipeToBottom = 5,  // at the bottom edge
+  kCloseWipeToTop = 6,     // at the top edge; any value not named here too
+  kCloseShrinkToCentre = 7,
+};
+
 using BackgroundPaintHook = std::function<void(HWND, Gdiplus::GpGraphics*, int, int)>;
 // Sees every message first; a result other than −1 ends its processing.
 using MessageHook = std::function<LRESULT(HWND, UINT, WPARAM, LPARAM)>;
@@ -55,11 +93,11 @@ using ControlHook = std::function<void(HWND, Ex_Control*, WPARAM, LPARAM, int)>;
 struct AttachOptions {
   std::span<const std::uint8_t> skinImage;  // empty: none
   std::optional<COLORREF> themeColour;
-  std::optional<int> captionFlags;  // not given: kCaptionStandard
-  int layerAlpha = -1;              // −1: not layered
-  int skinLayout = 0;               // 0 natural size, 1 stretched, 2 centred
-  int cornerStyle = 7;              // 0 square, 1 image only, other rounded
-  std::optional<bool> resizable;    // not given: the style's WS_THICKFRAME
+  std::optional<int> captionFlags;      // not given: kCaptionStandard
+  int layerAlpha = kNotLayered;         // or 0–255
+  int skinLayout = kSkinLayoutNatural;  // SkinLayoutValue
+  int cornerStyle = kCornersRounded;    // CornerStyleValue
+  std::optional<bool> resizable;        // not given: the style's WS_THICKFRAME
   bool dragMove = true;
   bool fadeSkinEdges = true;
   std::optional<bool> blurBehind;
@@ -98,7 +136,8 @@ class Ex_Window {
   static Ex_Window* FromHandle(HWND window);
 
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
-  // Queues a copy of `rect` for recomposition (RedrawKind).
+  // Has `rect` recomposed: at the end of the frame, or at once for
+  // kRedrawNow (RedrawKind).
   void QueueRedraw(const RectF& rect, int kind);
   // Points the tooltip at `control` with `text` (not given: the control's own).
   void PointTooltip(Ex_Control* control, std::optional<Text> text = std::nullopt);
@@ -113,10 +152,10 @@ class Ex_Window {
   bool Attach(HWND window, const AttachOptions& options = {});
   int DragMove(std::optional<int> value = std::nullopt);
   int CornerStyle(std::optional<int> value = std::nullopt);
-  // transition: 0 show at once, 1 fade in, −1 leave showing to the caller.
+  // transition: a SkinTransitionValue.
   int SetSkin(std::span<const std::uint8_t> image = {},
-              std::optional<COLORREF> themeColour = std::nullopt, int transition = -1,
-              bool noNotify = false);
+              std::optional<COLORREF> themeColour = std::nullopt,
+              int transition = kSkinLeaveToCaller, bool noNotify = false);
   // Places the caption buttons right to left from the top-right corner and
   // the title between the icon and the buttons.
   void LayoutCaption();
@@ -125,10 +164,11 @@ class Ex_Window {
   // No control has the focus afterwards; nothing is told (the caller tells
   // the control that had it, when it must know).
   void ClearFocus();
-  // Puts the back buffer (or `rect` of it) on screen.
+  // Puts the back buffer (or `rect` of it) on screen at once.
   void Present(std::optional<RectF> rect = std::nullopt);
-  // animation 0 shows at once; 1, 3, 4, 5, 7 and others play a show animation.
+  // animation: a ShowAnimationValue.
   BOOL Show(int animation, int duration = 200);
+  // effect: a CloseAnimationValue, played when the window is closed.
   void SetCloseAnimation(int effect);
   void SetDefaultCursor(HCURSOR cursor);
   void SetBackgroundPaintHook(BackgroundPaintHook hook);
@@ -147,8 +187,8 @@ class Ex_Window {
 
   // State for controls, the next layers and tests.
   HWND Handle() const { return hwnd_; }
-  bool IsBusy() const { return busy_ > 0; }
-  bool IsLayered() const { return layerAlpha_ != -1; }
+  bool IsBusy() const { return compositor_.IsBusy(); }
+  bool IsLayered() const { return layerAlpha_ != kNotLayered; }
   bool IsLiveControl(const Ex_Control* control) const;
   // The serial of the live control at `control` (0 for none): a caller that
   // runs code which may destroy a control checks IsSameControl afterwards,
@@ -171,7 +211,9 @@ class Ex_Window {
   bool BlurBehind() const { return blurBehind_ != 0; }
   RECT NineGrid() const { return nineGrid_; }
   // The caption objects; null (or none) when the caption flags leave them out.
-  Ex_Label* TitleLabel() const { return titleLabel_.get(); }
+  Ex_Control* TitleLabel() const;
+  // The drawn title with its own interface (text, colour).
+  Ex_CaptionTitle* Title() const { return titleLabel_.get(); }
   Ex_Picture* IconPicture() const { return iconPicture_.get(); }
   const std::vector<std::unique_ptr<Ex_CaptionButton>>& CaptionButtons() const {
     return captionButtons_;
@@ -180,19 +222,23 @@ class Ex_Window {
   COLORREF ThemeColour() const { return themeColour_; }
   int Width() const { return width_; }
   int Height() const { return height_; }
-  const DibSurface& BackBuffer() const { return backBuffer_; }
+  const DibSurface& BackBuffer() const { return compositor_.BackBuffer(); }
   HWND TooltipWindow() const { return tooltip_; }
-  Ex_PaintQueue& PaintQueue() { return paintQueue_; }
-  // Recomposes `rect` from the skin and the controls' bitmaps; while the
-  // window is busy the area is kept and recomposed when busy ends.
+  // The areas waiting for the end of the frame.
+  Ex_PaintQueue& PaintQueue() { return compositor_.Queue(); }
+  // The owner of the window's paint protocol: buffers, window DC, busy
+  // count, waiting areas, transition clock (and what they did, counted).
+  Compositor& Painter() { return compositor_; }
+  const Compositor& Painter() const { return compositor_; }
+  // Recomposes `rect` from the skin and the controls' bitmaps at once; it
+  // is shown at the end of the frame. While the window is busy the area is
+  // kept and recomposed when busy ends.
   void ComposeArea(const RectF& rect, bool present);
   // Saves the back buffer as a PNG file (for looking at it).
   bool SaveBackBuffer(const std::wstring& path) const;
 
  private:
   friend class Ex_Control;
-  friend bool PaintBegin(Ex_Control*, PaintContext&, std::optional<RectF>, bool);
-  friend void PaintEnd(Ex_Control*, PaintContext&);
 
   struct ControlMessageRecord {
     const Ex_Control* control;
@@ -204,40 +250,62 @@ class Ex_Window {
     Ex_Control* control;
     int code;
   };
+  struct ControlTimer {
+    Ex_Control* control;
+    UINT milliseconds;
+    bool armed;
+  };
 
   static LRESULT CALLBACK FrameWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT DefaultHandling(UINT message, WPARAM wParam, LPARAM lParam);
   void Detach();
   // Creates the icon, the title and the caption buttons the flags ask for.
   void CreateCaption();
-  void BeginBusy() { ++busy_; }
-  void EndBusy();
+  void BeginBusy() { compositor_.BeginBusy(); }
+  void EndBusy() { compositor_.EndBusy(); }
   bool CreateBuffers();
   GdiRegion FrameRegion(int inset, int corner) const;
   void DrawShadow(Gdiplus::GpGraphics* graphics, const RectF& frame);
   bool EnableBlur(const RECT& rect, int corner);
   void ComposeAll(bool notify);
-  void ComposeControl(Ex_Control* control, const RectF& area);
-  void ComposeTransition(Ex_Control* control, const RectF& area);
+  // Control timers run only while their control and the window can be seen.
+  bool CanBeSeen() const;
+  bool ShowsOnScreen(const Ex_Control* control) const;
+  void StartControlTimer(Ex_Control* control, UINT milliseconds);
+  void StopControlTimer(const Ex_Control* control);
+  // Arms the timers of the controls that can be seen and stops the others.
+  void RefreshTimers();
+  // The window was shown, hidden, minimized or restored.
+  void OnVisibilityChanged();
   void RegisterControl(Ex_Control* control);
   void UnregisterControl(Ex_Control* control);
   // Forgets every window reference to a control that is going away.
   void ForgetControl(Ex_Control* control);
   // Tickets for the records that travel in posted and sent messages.
   LPARAM IssueControlMessage(const Ex_Control* control, UINT message, WPARAM wParam, LPARAM lParam);
-  LPARAM IssueRedrawRequest(const RectF& rect);
   void DiscardControlMessage(LPARAM ticket);
-  void DiscardRedrawRequest(LPARAM ticket);
   LRESULT OnControlMessage(WPARAM wParam, LPARAM lParam);
-  LRESULT OnQueueRedraw(WPARAM wParam, LPARAM lParam);
   LRESULT OnBoundsChanged(WPARAM wParam, LPARAM lParam);
   LRESULT OnSetCursor(WPARAM wParam, LPARAM lParam);
   void OnActivate(WPARAM wParam, LPARAM lParam);
   void OnMouseLeave(WPARAM wParam, LPARAM lParam);
   void OnGetMinMaxInfo(MINMAXINFO* info);
   LRESULT OnClose(WPARAM wParam, LPARAM lParam);
-  void OnPaint();
-  void AnnounceEntered(Ex_Control* entered, Ex_Control* previous, WPARAM wParam);
+  // A control kept across code that may destroy it (a class's reaction, a
+  // hook, a nested message loop): Alive is null once it went, even when a
+  // new control was made at its address.
+  struct HeldControl {
+    Ex_Control* control = nullptr;
+    std::uint64_t serial = 0;
+  };
+  HeldControl Hold(Ex_Control* control) const { return {control, registry_.SerialOf(control)}; }
+  Ex_Control* Alive(const HeldControl& held) const {
+    return registry_.IsSame(held.control, held.serial) ? held.control : nullptr;
+  }
+  // `first` and its following siblings, in list order.
+  std::vector<HeldControl> HoldSiblings(Ex_Control* first) const;
+  // False when the window's attachment ended meanwhile.
+  bool AnnounceEntered(Ex_Control* entered, Ex_Control* previous, WPARAM wParam);
   void ToggleMaximize();
   void StartMoving();
   void CallHook(const ControlHook& hook, Ex_Control* control, WPARAM wParam, LPARAM lParam);
@@ -250,7 +318,6 @@ class Ex_Window {
   // Handles the thread's pending messages; false when the window went away
   // meanwhile (or the program is quitting), so an animation must stop.
   bool PumpAndCheck();
-  void UpdateLayered(HDC source);
   void BlurFollowingWipe(int effect, int offset);
 
   HWND hwnd_ = nullptr;
@@ -260,10 +327,6 @@ class Ex_Window {
   Ex_Control* hover_ = nullptr;
   Ex_Control* pressedControl_ = nullptr;
   int pressed_ = 0;
-  int busy_ = 0;
-  WindowDc windowDc_;
-  DibSurface backBuffer_;
-  DibSurface background_;
   HWND skinSource_ = nullptr;
   GdiplusBitmap skinImage_;
   COLORREF themeColour_;
@@ -271,9 +334,9 @@ class Ex_Window {
   Ex_Control* lastControl_ = nullptr;
   int captionFlags_ = 0;
   HWND tooltip_ = nullptr;
-  int cornerStyle_ = 7;
-  int layerAlpha_ = -1;
-  int skinLayout_ = 0;
+  int cornerStyle_ = kCornersRounded;
+  int layerAlpha_ = kNotLayered;
+  int skinLayout_ = kSkinLayoutNatural;
   COLORREF shadowColour_ = 0;
   int resizable_ = 0;
   int dragMove_ = 1;
@@ -281,7 +344,6 @@ class Ex_Window {
   int closeAnimation_ = 0;
   int width_ = 0;
   int height_ = 0;
-  GdiplusRegion controlClip_;
   Ex_Control* keyboardFocus_ = nullptr;
   int blurBehind_ = 0;
   HCURSOR defaultCursor_ = nullptr;
@@ -291,10 +353,12 @@ class Ex_Window {
   bool fading_ = false;
   int mouseTracking_ = 0;
   std::vector<Mnemonic> mnemonics_;
+  std::vector<ControlTimer> timers_;
   std::vector<std::unique_ptr<Ex_CaptionButton>> captionButtons_;
   std::unique_ptr<Ex_Picture> iconPicture_;
-  std::unique_ptr<Ex_Label> titleLabel_;
-  Ex_PaintQueue paintQueue_;
+  std::unique_ptr<Ex_CaptionTitle> titleLabel_;
+  // Not the first member: its address is its clock's timer identifier.
+  Compositor compositor_{*this};
   TTTOOLINFOW tooltipRecord_{};
   std::wstring tooltipText_;
   BackgroundPaintHook backgroundPaintHook_;
@@ -306,9 +370,6 @@ class Ex_Window {
   // Live controls and the records handed out in messages.
   ControlRegistry registry_;
   IssuedRecords<ControlMessageRecord> controlMessages_;
-  IssuedRecords<RectF> redrawRequests_;
-  // Areas whose recomposition fell into a busy time.
-  std::vector<RectF> deferredAreas_;
   // Animations pump messages: a close arriving then waits for their end.
   bool animating_ = false;
   bool closePending_ = false;

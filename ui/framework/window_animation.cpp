@@ -38,7 +38,7 @@ BOOL Ex_Window::Show(int animation, int duration) {
   HWND window = hwnd_;
   PumpAndCheck();
   if (!hwnd_ || hwnd_ != window) return FALSE;
-  if (animation == 0) {
+  if (animation == kShowAtOnce) {
     if (blurBehind_) EnableBlur(RECT{6, 6, width_ - 5, height_ - 5}, 6);
     return ShowWindow(hwnd_, SW_SHOWNORMAL);
   }
@@ -59,7 +59,7 @@ void Ex_Window::PlayShowAnimation(int type, int duration) {
   const bool addedLayer = !(exStyle & WS_EX_LAYERED);
   if (addedLayer) {
     SetWindowLongPtrW(hwnd_, GWL_EXSTYLE, exStyle | WS_EX_LAYERED);
-    if (cornerStyle_ != 1) {
+    if (cornerStyle_ != kCornersImageOnly) {
       GdiRegion region = FrameRegion(IsZoomed(hwnd_) ? 5 : 6, 5);
       if (SetWindowRgn(hwnd_, region.get(), TRUE)) region.release();
     }
@@ -67,30 +67,33 @@ void Ex_Window::PlayShowAnimation(int type, int duration) {
   BeginBusy();
   animating_ = true;
   DibSurface surface;
-  surface.Create(windowDc_.get(), width_, height_);
-  UpdateLayered(surface.Dc());
+  surface.Create(compositor_.WindowDc(), width_, height_);
+  compositor_.PushLayered(surface.Dc());
   ShowWindow(hwnd_, SW_SHOWNORMAL);
   if (blurBehind_) EnableBlur(RECT{0, 0, 0, 0}, 6);
-  backBuffer_.Sync();
-  HDC back = backBuffer_.Dc();
-  const int w = width_, h = height_;
   const int pause = std::max(duration / 10, 0);
-  bool attached = true;
+  bool attached = hwnd_ != nullptr;
   for (int i = 1; i <= 10 && attached; ++i) {
+    // Messages were handled since the last frame: a resize may have made
+    // a new back buffer of another size.
+    const int w = width_, h = height_;
+    if (surface.Width() != w || surface.Height() != h) surface.Create(compositor_.WindowDc(), w, h);
+    compositor_.BackBuffer().Sync();
+    HDC back = compositor_.BackBuffer().Dc();
     const int alpha = 25 * (i - 1);
     // Cleared to fully transparent for every type: a transparent white
     // would add white where the back buffer is transparent.
     surface.Fill(0);
     HDC target = surface.Dc();
-    if (type == 1) {
+    if (type == kShowFadeIn) {
       BlendArea(target, back, 0, 0, w, h, alpha);
-    } else if (type == 7) {
+    } else if (type == kShowGrowFromCentre) {
       const int sx = (10 - i) * static_cast<int>(w * 0.1 / 10);
       const int sy = (10 - i) * static_cast<int>(h * 0.1 / 10);
       Blend(target, sx, sy, w - 2 * sx, h - 2 * sy, back, 0, 0, w, h, alpha, true);
-    } else if (type == 3 || type == 4) {
+    } else if (type == kShowRevealFromLeft || type == kShowRevealFromRight) {
       const int e = (w / 10) * (i - 1);
-      const bool fromLeft = type == 3;
+      const bool fromLeft = type == kShowRevealFromLeft;
       BlendArea(target, back, fromLeft ? 0 : w - e, 0, e, h, alpha);
       for (int k = 1; k <= 100; ++k) {
         const int x = fromLeft ? e + k - 1 : w - e - k;
@@ -99,7 +102,7 @@ void Ex_Window::PlayShowAnimation(int type, int duration) {
       }
     } else {
       const int e = (h / 10) * (i - 1);
-      const bool fromTop = type == 5;
+      const bool fromTop = type == kShowRevealFromTop;
       BlendArea(target, back, 0, fromTop ? 0 : h - e, w, e, alpha);
       for (int k = 1; k <= 100; ++k) {
         const int y = fromTop ? e + k - 1 : h - e - k;
@@ -108,15 +111,18 @@ void Ex_Window::PlayShowAnimation(int type, int duration) {
       }
     }
     GdiFlush();
-    UpdateLayered(surface.Dc());
-    Sleep(static_cast<DWORD>(type == 7 ? 11 - i : pause));
+    compositor_.PushLayered(surface.Dc());
+    Sleep(static_cast<DWORD>(type == kShowGrowFromCentre ? 11 - i : pause));
     attached = PumpAndCheck();
   }
   if (!hwnd_) return;
+  const int w = width_, h = height_;
+  if (surface.Width() != w || surface.Height() != h) surface.Create(compositor_.WindowDc(), w, h);
+  compositor_.BackBuffer().Sync();
   surface.Fill(0);
-  BlendArea(surface.Dc(), back, 0, 0, w, h, 255);
+  BlendArea(surface.Dc(), compositor_.BackBuffer().Dc(), 0, 0, w, h, 255);
   GdiFlush();
-  UpdateLayered(surface.Dc());
+  compositor_.PushLayered(surface.Dc());
   if (blurBehind_) EnableBlur(RECT{6, 6, w - 5, h - 5}, 6);
   if (addedLayer)
     SetWindowLongPtrW(
@@ -154,16 +160,16 @@ void CALLBACK Ex_Window::FadeInTick(HWND window, UINT, UINT_PTR identifier, DWOR
   }
   object->fadeAlpha_ = std::min(object->fadeAlpha_ + 51, 255);
   const int w = object->width_, h = object->height_;
-  object->backBuffer_.Sync();
+  object->compositor_.BackBuffer().Sync();
   if (object->IsLayered()) {
     if (object->fadeSurface_.Valid()) {
-      object->UpdateLayered(object->fadeSurface_.Dc());
-      Blend(object->fadeSurface_.Dc(), 0, 0, w, h, object->backBuffer_.Dc(), 0, 0, w, h,
-            object->fadeAlpha_, false);
+      object->compositor_.PushLayered(object->fadeSurface_.Dc());
+      Blend(object->fadeSurface_.Dc(), 0, 0, w, h, object->compositor_.BackBuffer().Dc(), 0, 0, w,
+            h, object->fadeAlpha_, false);
     }
   } else {
-    Blend(object->windowDc_.get(), 0, 0, w, h, object->backBuffer_.Dc(), 0, 0, w, h,
-          object->fadeAlpha_, false);
+    Blend(object->compositor_.WindowDc(), 0, 0, w, h, object->compositor_.BackBuffer().Dc(), 0, 0,
+          w, h, object->fadeAlpha_, false);
   }
   GdiFlush();
   if (object->fadeAlpha_ >= 255) object->EndFadeIn();
@@ -186,11 +192,11 @@ LRESULT Ex_Window::OnClose(WPARAM wParam, LPARAM lParam) {
 void Ex_Window::BlurFollowingWipe(int effect, int o) {
   const int w = width_, h = height_;
   RECT area{6, 6, w - 5, h - 5};
-  if (effect == 3) {
+  if (effect == kCloseWipeToRight) {
     area.left = std::min(w - 5, o + 100);
-  } else if (effect == 4) {
+  } else if (effect == kCloseWipeToLeft) {
     area.right = w - o - 100 > 5 ? w - o - 100 : 6;
-  } else if (effect == 5) {
+  } else if (effect == kCloseWipeToBottom) {
     area.top = o + 100;
   } else {
     area.bottom = h - o - 100 > 5 ? h - o - 100 : 6;
@@ -200,31 +206,35 @@ void Ex_Window::BlurFollowingWipe(int effect, int o) {
 
 void Ex_Window::PlayCloseAnimation() {
   const int effect = closeAnimation_;
-  if (effect == 0 || !hwnd_) return;
+  if (effect == kCloseAtOnce || !hwnd_) return;
   BeginBusy();
   animating_ = true;
   SetWindowLongPtrW(hwnd_, GWL_EXSTYLE, GetWindowLongPtrW(hwnd_, GWL_EXSTYLE) | WS_EX_LAYERED);
-  const int w = width_, h = height_;
   DibSurface surface;
-  surface.Create(windowDc_.get(), w, h);
-  backBuffer_.Sync();
-  HDC back = backBuffer_.Dc();
-  BitBlt(surface.Dc(), 0, 0, w, h, back, 0, 0, SRCCOPY);
+  surface.Create(compositor_.WindowDc(), width_, height_);
+  compositor_.BackBuffer().Sync();
+  BitBlt(surface.Dc(), 0, 0, width_, height_, compositor_.BackBuffer().Dc(), 0, 0, SRCCOPY);
   GdiFlush();
-  UpdateLayered(surface.Dc());
-  const int frames = effect == 2 ? 20 : 15;
+  compositor_.PushLayered(surface.Dc());
+  const int frames = effect == kCloseSwellAndShrink ? 20 : 15;
   bool attached = true;
   for (int i = 1; i <= frames && attached; ++i) {
+    // Messages were handled since the last frame: a resize may have made
+    // a new back buffer of another size.
+    const int w = width_, h = height_;
+    if (surface.Width() != w || surface.Height() != h) surface.Create(compositor_.WindowDc(), w, h);
+    compositor_.BackBuffer().Sync();
+    HDC back = compositor_.BackBuffer().Dc();
     surface.Fill(0);
     HDC target = surface.Dc();
     int pause = 8;
     const int alpha = 255 - 17 * i;
     switch (effect) {
-      case 1:
+      case kCloseFadeOut:
         BlendArea(target, back, 0, 0, w, h, alpha);
         pause = 10;
         break;
-      case 2: {
+      case kCloseSwellAndShrink: {
         const int fading = 255 - 12 * i;
         if (i <= 3) {
           const int grow = static_cast<int>(0.75 * i);
@@ -238,20 +248,21 @@ void Ex_Window::PlayCloseAnimation() {
         pause = std::max(16 - i, 10);
         break;
       }
-      case 7: {
+      case kCloseShrinkToCentre: {
         const int sx = static_cast<int>(w * 0.1 / 15) * (i - 1);
         const int sy = static_cast<int>(h * 0.1 / 15) * (i - 1);
         Blend(target, sx, sy, w - 2 * sx, h - 2 * sy, back, 0, 0, w, h, alpha, true);
         pause = std::max(13 - i, 1);
         break;
       }
-      case 3:
-      case 4: {
+      case kCloseWipeToRight:
+      case kCloseWipeToLeft: {
         const int o = i * (w / 15);
-        const int left = effect == 3 ? o : 0, right = effect == 3 ? w : w - o;
+        const bool toRight = effect == kCloseWipeToRight;
+        const int left = toRight ? o : 0, right = toRight ? w : w - o;
         // Columns within 100 pixels of the wiped edge fade out.
         for (int x = left; x < right; ++x) {
-          const int distance = effect == 3 ? x - o : (w - o) - x;
+          const int distance = toRight ? x - o : (w - o) - x;
           const int a = distance > 100 ? alpha : static_cast<int>(alpha / 100.0 * distance);
           BlendArea(target, back, x, 0, 1, h, a);
         }
@@ -260,9 +271,10 @@ void Ex_Window::PlayCloseAnimation() {
       }
       default: {
         const int o = i * (h / 15);
-        const int top = effect == 5 ? o : 0, bottom = effect == 5 ? h : h - o;
+        const bool toBottom = effect == kCloseWipeToBottom;
+        const int top = toBottom ? o : 0, bottom = toBottom ? h : h - o;
         for (int y = top; y < bottom; ++y) {
-          const int distance = effect == 5 ? y - o : (h - o) - y;
+          const int distance = toBottom ? y - o : (h - o) - y;
           const int a = distance > 100 ? alpha : static_cast<int>(alpha / 100.0 * distance);
           BlendArea(target, back, 0, y, w, 1, a);
         }
@@ -271,13 +283,13 @@ void Ex_Window::PlayCloseAnimation() {
       }
     }
     GdiFlush();
-    UpdateLayered(surface.Dc());
+    compositor_.PushLayered(surface.Dc());
     Sleep(static_cast<DWORD>(pause));
     attached = PumpAndCheck();
   }
   if (!hwnd_) return;
   surface.Fill(0);
-  UpdateLayered(surface.Dc());
+  compositor_.PushLayered(surface.Dc());
   animating_ = false;
   EndBusy();
 }

@@ -3,7 +3,7 @@
 #include <windowsx.h>
 
 #include "net/code_page.h"
-#include "ui/controls/label.h"
+#include "ui/framework/caption_title.h"
 
 namespace {
 
@@ -43,11 +43,27 @@ Ex_Control* HitTest(Ex_Control* first, float x, float y) {
 }
 
 LRESULT Ex_Window::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  // The framework's own bookkeeping comes before the application's hook: a
+  // hook that took these would leave a frame or a retired control pending
+  // for good.
+  switch (message) {
+    case kMsgEndFrame:
+      compositor_.EndFrame();
+      return 0;
+    case kMsgControlRetired:
+      registry_.Unretire(ControlFromParam(wParam));
+      return 0;
+    default:
+      break;
+  }
   if (messageHook_) {
     // A copy: the hook may replace itself.
     MessageHook hook = messageHook_;
-    const LRESULT result = hook(hwnd_, message, wParam, lParam);
+    HWND window = hwnd_;
+    const LRESULT result = hook(window, message, wParam, lParam);
     if (result != -1) return result;
+    // The hook ended the window (or detached this object from it).
+    if (hwnd_ != window) return 0;
   }
   switch (message) {
     case WM_DESTROY: {
@@ -58,7 +74,17 @@ LRESULT Ex_Window::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_SIZE:
       OnSize(hwnd_, static_cast<UINT>(wParam), lParam);
+      OnVisibilityChanged();
       break;
+    case WM_WINDOWPOSCHANGED: {
+      const auto* position = reinterpret_cast<const WINDOWPOS*>(lParam);
+      if (position && (position->flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW))) OnVisibilityChanged();
+      break;
+    }
+    case WM_ERASEBKGND:
+      // The window paints its whole client area itself: nothing is filled
+      // with the class brush first.
+      return 1;
     case WM_ACTIVATE:
       OnActivate(wParam, lParam);
       break;
@@ -70,7 +96,7 @@ LRESULT Ex_Window::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return result;
     }
     case WM_PAINT:
-      OnPaint();
+      compositor_.OnPaint();
       return 0;
     case WM_CLOSE:
       return OnClose(wParam, lParam);
@@ -115,9 +141,6 @@ LRESULT Ex_Window::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         DispatchToControl(control, WM_TIMER, wParam, lParam);
       break;
     }
-    case kMsgControlRetired:
-      registry_.Unretire(ControlFromParam(wParam));
-      return 0;
     case WM_MOUSEMOVE:
       if (!mouseTracking_) {
         TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE, hwnd_, 0};
@@ -150,8 +173,6 @@ LRESULT Ex_Window::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case kMsgPresent:
       if (IsLayered()) Present();
       break;
-    case kMsgQueueRedraw:
-      return OnQueueRedraw(wParam, lParam);
     case kMsgBoundsChanged:
       return OnBoundsChanged(wParam, lParam);
     case kMsgControlMessage:
@@ -169,23 +190,15 @@ LRESULT Ex_Window::DefaultHandling(UINT message, WPARAM wParam, LPARAM lParam) {
   return CallWindowProcW(previousProc_, hwnd_, message, wParam, lParam);
 }
 
-LRESULT Ex_Window::OnQueueRedraw(WPARAM wParam, LPARAM lParam) {
-  const std::optional<RectF> rect = redrawRequests_.Take(lParam);
-  if (!rect) return 0;
-  const int kind = static_cast<int>(wParam);
-  QueueRedraw(*rect, kind);
-  if (kind == kRedrawNow) return 0;
-  return DefaultHandling(kMsgQueueRedraw, wParam, lParam);
-}
-
 LRESULT Ex_Window::OnBoundsChanged(WPARAM wParam, LPARAM lParam) {
   Ex_Control* control = ControlFromParam(wParam);
   if (!IsLiveControl(control)) return 0;
   DispatchToControl(control, kMsgBoundsChanged, 0, 0);
   if (lParam != 1 || !IsLiveControl(control)) return 1;
-  // A busy window keeps both areas and recomposes them when it is done.
-  ComposeArea(control->PreviousBounds(), true);
-  ComposeArea(control->Bounds(), true);
+  // Both areas are composed at the end of the frame, as one where they
+  // overlap; a busy window keeps them until it is done.
+  compositor_.Invalidate(control->PreviousBounds());
+  compositor_.Invalidate(control->Bounds());
   return 1;
 }
 
@@ -220,9 +233,11 @@ void Ex_Window::OnMouseLeave(WPARAM wParam, LPARAM lParam) {
   mouseTracking_ = 0;
   if (GetCapture() == hwnd_) ReleaseCapture();
   if (Ex_Control* left = hover_) {
-    DispatchToControl(left, kMsgMouseLeft, wParam, lParam);
-    CallHook(mouseLeaveHook_, left, 0, 0);
+    const HeldControl held = Hold(left);
     hover_ = nullptr;
+    HWND window = hwnd_;
+    DispatchToControl(left, kMsgMouseLeft, wParam, lParam);
+    if (hwnd_ == window && Alive(held)) CallHook(mouseLeaveHook_, left, 0, 0);
   }
 }
 
@@ -241,18 +256,6 @@ void Ex_Window::OnGetMinMaxInfo(MINMAXINFO* info) {
   }
 }
 
-void Ex_Window::OnPaint() {
-  PAINTSTRUCT paint{};
-  HDC dc = BeginPaint(hwnd_, &paint);
-  if (dc && backBuffer_.Valid()) {
-    backBuffer_.Sync();
-    const RECT& r = paint.rcPaint;
-    BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, backBuffer_.Dc(), r.left, r.top,
-           SRCCOPY);
-  }
-  EndPaint(hwnd_, &paint);
-}
-
 void Ex_Window::CallHook(const ControlHook& hook, Ex_Control* control, WPARAM wParam,
                          LPARAM lParam) {
   if (!hook) return;
@@ -260,72 +263,117 @@ void Ex_Window::CallHook(const ControlHook& hook, Ex_Control* control, WPARAM wP
   copy(hwnd_, control, wParam, lParam, KindOf(control));
 }
 
-void Ex_Window::AnnounceEntered(Ex_Control* entered, Ex_Control* previous, WPARAM wParam) {
+bool Ex_Window::AnnounceEntered(Ex_Control* entered, Ex_Control* previous, WPARAM wParam) {
+  HWND window = hwnd_;
+  const HeldControl held = Hold(entered);
   DispatchToControl(entered, kMsgMouseEntered, wParam, ControlParam(previous));
+  if (hwnd_ != window) return false;
+  if (entered && !Alive(held)) return true;
   CallHook(mouseEnterHook_, entered, wParam, ControlParam(previous));
-  if (entered && IsLiveControl(entered)) PointTooltip(entered);
+  if (hwnd_ != window) return false;
+  if (Ex_Control* still = Alive(held)) PointTooltip(still);
+  return true;
 }
 
+// Every class reaction and hook below may destroy controls, make new ones
+// at the same addresses, or end the window's attachment: controls are held
+// by serial and looked at again after each of them.
 void Ex_Window::RouteMouse(UINT message, WPARAM wParam, LPARAM lParam) {
   if (IsBusy() || ResizeBorderFilter(message, lParam)) return;
+  HWND window = hwnd_;
+  auto attached = [this, window] { return hwnd_ == window; };
   // Signed: with the capture held, a pointer left of or above the window is
   // negative.
   const float x = static_cast<float>(GET_X_LPARAM(lParam));
   const float y = static_cast<float>(GET_Y_LPARAM(lParam));
 
   if (pressed_ && pressedControl_) {
-    Ex_Control* presser = pressedControl_;
-    DispatchToControl(presser, message, ControlParam(presser), lParam);
-    if (message != WM_LBUTTONUP) return;
-    CallHook(mouseUpHook_, IsLiveControl(presser) ? presser : nullptr, wParam, lParam);
+    const HeldControl presser = Hold(pressedControl_);
+    DispatchToControl(presser.control, message, ControlParam(presser.control), lParam);
+    if (!attached() || message != WM_LBUTTONUP) return;
+    CallHook(mouseUpHook_, Alive(presser), wParam, lParam);
+    if (!attached()) return;
     if (GetCapture() == hwnd_) ReleaseCapture();
-    Ex_Control* h = HitTest(lastControl_, x, y);
-    if (IsLiveControl(presser)) {
-      if (h == presser) {
-        DispatchToControl(presser, kMsgClick, ControlParam(presser), lParam);
-        CallHook(clickHook_, IsLiveControl(presser) ? presser : nullptr, ControlParam(presser),
-                 lParam);
-      } else if (presser->Visible()) {
-        DispatchToControl(presser, kMsgMouseLeft, wParam, ControlParam(h));
-        CallHook(mouseLeaveHook_, presser, wParam, ControlParam(h));
-        if (IsLiveControl(h) || !h) AnnounceEntered(h, presser, wParam);
-      }
-    }
+    // The press is over before anyone hears of its end: a handler that
+    // runs a nested message loop sees no press held.
     pressed_ = 0;
     pressedControl_ = nullptr;
-    hover_ = IsLiveControl(h) ? h : nullptr;
+    HeldControl h = Hold(HitTest(lastControl_, x, y));
+    if (Ex_Control* released = Alive(presser)) {
+      if (h.control == released) {
+        DispatchToControl(released, kMsgClick, ControlParam(released), lParam);
+        if (!attached()) return;
+        CallHook(clickHook_, Alive(presser), ControlParam(released), lParam);
+      } else if (released->Visible()) {
+        DispatchToControl(released, kMsgMouseLeft, wParam, ControlParam(h.control));
+        if (!attached()) return;
+        CallHook(mouseLeaveHook_, Alive(presser), wParam, ControlParam(h.control));
+        if (!attached()) return;
+        if (!h.control || Alive(h)) {
+          if (!AnnounceEntered(h.control, released, wParam)) return;
+        }
+      }
+      if (!attached()) return;
+    }
+    hover_ = Alive(h);
     return;
   }
 
-  Ex_Control* h = HitTest(lastControl_, x, y);
-  if (hover_ && hover_ != h && hover_->Visible()) {
-    Ex_Control* left = hover_;
-    DispatchToControl(left, kMsgMouseLeft, wParam, ControlParam(h));
-    CallHook(mouseLeaveHook_, left, wParam, ControlParam(h));
+  HeldControl h = Hold(HitTest(lastControl_, x, y));
+  if (hover_ && hover_ != h.control && hover_->Visible()) {
+    const HeldControl left = Hold(hover_);
+    DispatchToControl(left.control, kMsgMouseLeft, wParam, ControlParam(h.control));
+    if (!attached()) return;
+    CallHook(mouseLeaveHook_, Alive(left), wParam, ControlParam(h.control));
+    if (!attached()) return;
+    // What went meanwhile is not under the mouse any more.
+    if (!Alive(h)) h = HeldControl{};
   }
   switch (message) {
     case WM_LBUTTONDOWN: {
       const bool doubleClick = wParam == kDoubleClickMark;
       if (GetFocus() != hwnd_) SetFocus(hwnd_);
-      if (h) {
-        const bool takes = DispatchToControl(h, kMsgTakePress, 0, 0) != -1 || h->Focusable();
-        if (takes && IsLiveControl(h)) {
-          CallHook(mouseDownHook_, h, wParam, lParam);
+      // Taking the focus runs the window's and the hook's code.
+      if (!attached()) return;
+      if (!Alive(h)) h = HeldControl{};
+      if (h.control) {
+        const bool asked = DispatchToControl(h.control, kMsgTakePress, 0, 0) != -1;
+        if (!attached()) return;
+        const bool takes = Alive(h) && (asked || h.control->Focusable());
+        if (takes) {
+          CallHook(mouseDownHook_, h.control, wParam, lParam);
+          if (!attached()) return;
+        }
+        if (takes && Alive(h)) {
           pressed_ = 1;
-          pressedControl_ = h;
-          if (h->Focusable() && focus_ != h) {
-            Ex_Control* old = focus_;
-            focus_ = h;
+          pressedControl_ = h.control;
+          if (h.control->Focusable() && focus_ != h.control) {
+            const HeldControl old = Hold(focus_);
+            focus_ = h.control;
             keyboardFocus_ = nullptr;
-            DispatchToControl(old, kMsgFocusLost, wParam, ControlParam(h));
-            if (old) CallHook(focusLostHook_, old, wParam, ControlParam(h));
-            DispatchToControl(h, kMsgFocusGained, wParam, ControlParam(old));
-            CallHook(focusGainedHook_, h, wParam, ControlParam(old));
+            DispatchToControl(old.control, kMsgFocusLost, wParam, ControlParam(h.control));
+            if (!attached()) return;
+            if (Ex_Control* lost = Alive(old)) {
+              CallHook(focusLostHook_, lost, wParam, ControlParam(h.control));
+              if (!attached()) return;
+            }
+            if (Alive(h)) {
+              DispatchToControl(h.control, kMsgFocusGained, wParam, ControlParam(old.control));
+              if (!attached()) return;
+            }
+            if (Alive(h)) {
+              CallHook(focusGainedHook_, h.control, wParam, ControlParam(old.control));
+              if (!attached()) return;
+            }
           }
-          if (doubleClick) CallHook(doubleClickHook_, h, wParam, lParam);
-          SetCapture(hwnd_);
-        } else if (doubleClick && h == titleLabel_.get() && (captionFlags_ & kCaptionTitle) &&
-                   (captionFlags_ & kCaptionMaximize)) {
+          if (doubleClick && Alive(h)) {
+            CallHook(doubleClickHook_, h.control, wParam, lParam);
+            if (!attached()) return;
+          }
+          // Destroying the control meanwhile ended the press.
+          if (pressed_ && pressedControl_ == h.control && Alive(h)) SetCapture(hwnd_);
+        } else if (doubleClick && h.control == titleLabel_.get() &&
+                   (captionFlags_ & kCaptionTitle) && (captionFlags_ & kCaptionMaximize)) {
           ToggleMaximize();
         }
         if (!pressed_ && dragMove_) StartMoving();
@@ -337,19 +385,23 @@ void Ex_Window::RouteMouse(UINT message, WPARAM wParam, LPARAM lParam) {
       break;
     }
     case WM_RBUTTONDOWN:
-      CallHook(rightDownHook_, h, wParam, lParam);
+      CallHook(rightDownHook_, h.control, wParam, lParam);
       break;
     case WM_RBUTTONUP:
-      CallHook(rightUpHook_, h, wParam, lParam);
+      CallHook(rightUpHook_, h.control, wParam, lParam);
       break;
     case WM_MOUSEMOVE:
-      if (h != hover_) AnnounceEntered(h, hover_, wParam);
+      if (h.control != hover_ && !AnnounceEntered(h.control, hover_, wParam)) return;
       break;
     default:
       break;
   }
-  if (h && IsLiveControl(h)) DispatchToControl(h, message, wParam, lParam);
-  hover_ = IsLiveControl(h) ? h : nullptr;
+  if (!attached()) return;
+  if (Ex_Control* under = Alive(h)) {
+    DispatchToControl(under, message, wParam, lParam);
+    if (!attached()) return;
+  }
+  hover_ = Alive(h);
 }
 
 void Ex_Window::ToggleMaximize() {
@@ -409,10 +461,11 @@ LRESULT Ex_Window::OnKeyDown(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case VK_RETURN:
     case VK_SPACE: {
-      Ex_Control* control = focus_;
-      if (!control || !control->Visible() || control->Disabled()) return 0;
-      DispatchToControl(control, kMsgClick, 0, 0);
-      CallHook(clickHook_, IsLiveControl(control) ? control : nullptr, 0, 0);
+      const HeldControl control = Hold(focus_);
+      if (!control.control || !control.control->Visible() || control.control->Disabled()) return 0;
+      HWND window = hwnd_;
+      DispatchToControl(control.control, kMsgClick, 0, 0);
+      if (hwnd_ == window) CallHook(clickHook_, Alive(control), 0, 0);
       return 0;
     }
     default:
@@ -439,10 +492,11 @@ int Ex_Window::OnSysChar(UINT message, WPARAM wParam, LPARAM lParam) {
   DispatchToControl(focus_, message, wParam, lParam);
   for (const Mnemonic& entry : std::vector<Mnemonic>(mnemonics_)) {
     if (!SameCharacter(entry.code, static_cast<int>(wParam))) continue;
-    Ex_Control* control = entry.control;
-    if (!IsLiveControl(control) || !control->Visible() || control->Disabled()) continue;
-    DispatchToControl(control, kMsgClick, 0, 0);
-    CallHook(clickHook_, IsLiveControl(control) ? control : nullptr, wParam, lParam);
+    const HeldControl control = Hold(entry.control);
+    if (!Alive(control) || !control.control->Visible() || control.control->Disabled()) continue;
+    HWND window = hwnd_;
+    DispatchToControl(control.control, kMsgClick, 0, 0);
+    if (hwnd_ == window) CallHook(clickHook_, Alive(control), wParam, lParam);
     return 1;
   }
   return 0;
@@ -465,12 +519,14 @@ void Ex_Window::SetFocusControl(Ex_Control* control, bool fromKeyboard) {
   if (!IsLiveControl(control) || control->Disabled() || !control->Visible() ||
       !control->Focusable() || control->Kind() == 1 || control == focus_)
     return;
+  const HeldControl held = Hold(control);
   Ex_Control* old = focus_;
   focus_ = control;
   keyboardFocus_ = nullptr;
   if (old) old->SendControlMessage(kMsgFocusLost, 0, ControlParam(control));
-  if (fromKeyboard) keyboardFocus_ = control;
-  if (IsLiveControl(control)) control->SendControlMessage(kMsgFocusGained, 0, ControlParam(old));
+  if (!Alive(held)) return;
+  if (fromKeyboard && focus_ == control) keyboardFocus_ = control;
+  control->SendControlMessage(kMsgFocusGained, 0, ControlParam(old));
 }
 
 void Ex_Window::ClearFocus() {

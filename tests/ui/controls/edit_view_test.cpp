@@ -252,8 +252,9 @@ TEST_F(EditTest, TheBarsSitInsideTheBoxAlongItsEdges) {
   EXPECT_EQ(plain.VerticalBar().Visible(), 1);
 }
 
-// Window pixels of the drawn caret's column.
+// Window pixels of the drawn caret's column, once what was painted is composed.
 std::uint32_t CaretPixel(Ex_Window& window, Ex_Edit& edit) {
+  Pump();
   const RectF bounds = edit.Bounds(), caret = edit.CaretRectangle();
   return window.BackBuffer().Pixel(static_cast<int>(bounds.X + caret.X),
                                    static_cast<int>(bounds.Y + caret.Y + caret.Height / 2));
@@ -273,7 +274,8 @@ TEST_F(EditTest, TheCaretBlinksWhileTheBoxHasTheFocus) {
   tick();
   EXPECT_TRUE(edit.CaretShown());
   EXPECT_EQ(CaretPixel(window, edit), shown);
-  // The blink timer really runs.
+  // The blink timer really runs, once the window can be seen.
+  ShowWindow(hwnd, SW_SHOWNOACTIVATE);
   ASSERT_TRUE(PumpUntil([&] { return !edit.CaretShown(); }));
 
   Ex_Edit other;

@@ -48,6 +48,7 @@ TEST_F(MsgBoxButtonTest, TheSpotStartsOnTheTopEdgeAndTravelsClockwise) {
 }
 
 TEST_F(MsgBoxButtonTest, ItsTimerMovesTheSpotUntilTheFocusGoes) {
+  ShowWindow(hwnd, SW_SHOWNOACTIVATE);  // the glow waits while nothing can be seen
   const int unlit = TopEdgeGlow(30);
   window.SetFocusControl(&button, true);
   ASSERT_TRUE(PumpUntil([&] { return button.GlowPoint().X >= 6 + 2 * 6; }));
@@ -66,6 +67,7 @@ TEST_F(MsgBoxButtonTest, ItsTimerMovesTheSpotUntilTheFocusGoes) {
 }
 
 TEST_F(MsgBoxButtonTest, ACrossFadePausesTheTimerAndItResumesAfterwards) {
+  ShowWindow(hwnd, SW_SHOWNOACTIVATE);
   window.SetFocusControl(&button, true);
   ASSERT_TRUE(PumpUntil([&] { return button.GlowPoint().X > 6; }));
   Move(40, 30);  // hover: a four-frame cross-fade

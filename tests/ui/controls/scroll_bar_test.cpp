@@ -32,6 +32,8 @@ class ScrollBarTest : public ControlsTest {
   // A horizontal bar at (20, 20), 200 × 10, range 0–100: its track runs
   // from x 30 to 210 in the window, its thumb is 115 pixels long.
   void CreateBar(const ScrollBarOptions& options = {}) {
+    // The repeat timer ticks only while the bar can be seen.
+    ShowWindow(hwnd, SW_SHOWNOACTIVATE);
     owner.Create(hwnd, MakeRect(0, 0, 320, 240), 2, true, false);
     bar.Create(&owner, 20, 20, 200, 10, options);
     bar.SetChangeHandler(

@@ -292,6 +292,7 @@ std::vector<ARGB> Column(Ex_Control& control, int x, int top, int bottom) {
 }
 
 TEST_F(TextControlTest, OnlyThePlainButtonDrawsTheDashedFocusRectangle) {
+  ShowWindow(hwnd, SW_SHOWNOACTIVATE);  // the glow waits while it cannot be seen
   Ex_Button button;
   Ex_MsgBoxButton boxButton;
   button.Create(hwnd, 20, 20, 100, 30, "");

@@ -1,8 +1,8 @@
 #include <vector>
 
 #include "test_window.h"
-#include "ui/controls/label.h"
 #include "ui/framework/caption_button.h"
+#include "ui/framework/caption_title.h"
 #include "ui/framework/picture.h"
 
 namespace {
@@ -92,7 +92,8 @@ TEST_F(CaptionTest, AMainWindowCaptionIsLaidOutFromTheRight) {
   ExpectButtons(window,
                 {{kCaptionClose, 595, 39}, {kCaptionMinimize, 567, 28}, {kCaptionMenu, 539, 28}});
   EXPECT_EQ(window.IconPicture(), nullptr);
-  Ex_Label* title = window.TitleLabel();
+  Ex_CaptionTitle* title = window.Title();
+  EXPECT_EQ(window.TitleLabel(), title);
   ASSERT_NE(title, nullptr);
   EXPECT_EQ(title->Bounds().X, 11);
   EXPECT_EQ(title->Bounds().Y, 10);
@@ -141,9 +142,24 @@ TEST_F(CaptionTest, AResizeLaysTheCaptionOutAgain) {
 TEST_F(CaptionTest, TheTitleFollowsTheWindowText) {
   Open(kTitleMinimizeMenu);
   SetWindowTextW(hwnd, L"历史版本");
-  EXPECT_EQ(window.TitleLabel()->CaptionWide(), L"历史版本");
+  EXPECT_EQ(window.Title()->CaptionWide(), L"历史版本");
   SetWindowTextW(hwnd, L"");
-  EXPECT_EQ(window.TitleLabel()->CaptionWide(), L"");
+  EXPECT_EQ(window.Title()->CaptionWide(), L"");
+}
+
+TEST_F(CaptionTest, ACaptionChangeComposesAndShowsTheTitleOnce) {
+  Open(kTitleMinimizeMenu);
+  window.Painter().ResetCounts();
+  SetWindowTextW(hwnd, L"历史版本");
+  Pump();
+  const RectF b = window.TitleLabel()->Bounds();
+  const std::int64_t area =
+      static_cast<std::int64_t>(b.Width) * static_cast<std::int64_t>(b.Height);
+  const PaintCounts& counts = window.Painter().Counts();
+  EXPECT_EQ(counts.composes, 1);
+  EXPECT_EQ(counts.composedPixels, area);
+  EXPECT_EQ(counts.presents, 1);
+  EXPECT_EQ(counts.presentedPixels, area);
 }
 
 // Whether the button shows the strip's cell at x (width as the button).

@@ -150,6 +150,7 @@ TEST_P(PictureTest, StillImagePaintsOnceAndStartsNoTimer) {
 }
 
 TEST_P(PictureTest, AnimatedImagePlaysItsFramesAndZeroDelaysBecomeTen) {
+  ShowWindow(hwnd, SW_SHOWNOACTIVATE);  // an animation waits while it cannot be seen
   Ex_Picture picture;
   picture.Create(hwnd, 20, 20, 40, 30, kTwoFramesNoDelays, true, 0, true);
   EXPECT_EQ(picture.FrameCountOfImage(), 2);
@@ -174,10 +175,12 @@ TEST_P(PictureTest, AnimatedImagePlaysItsFramesAndZeroDelaysBecomeTen) {
 // delays (the picture then takes 10 for every frame) or as one whose delays
 // are all 0; either way every frame gets its turn.
 TEST_P(PictureTest, AGifWithoutDelaysShowsEveryFrameInTurn) {
+  ShowWindow(hwnd, SW_SHOWNOACTIVATE);  // an animation waits while it cannot be seen
   Ex_Picture picture;
   picture.Create(hwnd, 20, 20, 40, 30, kTwoFramesWithoutDelays, true);
   EXPECT_EQ(picture.FrameCountOfImage(), 2);
-  EXPECT_TRUE(picture.Delays() == std::vector<int>{10} || picture.Delays() == std::vector<int>(2, 0))
+  EXPECT_TRUE(picture.Delays() == std::vector<int>{10} ||
+              picture.Delays() == std::vector<int>(2, 0))
       << ::testing::PrintToString(picture.Delays());
   // Frames of no delay may turn before the first look on a busy machine:
   // the test watches for red, blue and red again, in that order.
@@ -191,6 +194,38 @@ TEST_P(PictureTest, DelaysComeFromTheImage) {
   picture.Create(hwnd, 20, 20, 40, 30, kThreeFramesDelays, true);
   EXPECT_EQ(picture.FrameCountOfImage(), 3);
   EXPECT_EQ(picture.Delays(), (std::vector<int>{5, 7, 9}));
+}
+
+TEST_P(PictureTest, AnimationTicksOnlyWhileThePictureAndItsWindowCanBeSeen) {
+  Ex_Picture picture;
+  picture.Create(hwnd, 20, 20, 40, 30, kTwoFramesNoDelays, true, 0, true);
+  const UINT_PTR timer = ControlParam(&picture);
+  // The frame timer's ticks, seen through the message hook (100 ms frames).
+  int ticks = 0;
+  window.SetMessageHook([&](HWND, UINT message, WPARAM wParam, LPARAM) -> LRESULT {
+    if (message == WM_TIMER && wParam == timer) ++ticks;
+    return -1;
+  });
+  const auto ticking = [&] {
+    ticks = 0;
+    return PumpUntil([&] { return ticks >= 2; });
+  };
+  const auto still = [&] {
+    Pump();
+    ticks = 0;
+    PumpWhileTimerTicks(5, 100);
+    return ticks == 0;
+  };
+  EXPECT_TRUE(still());  // a window never shown
+  ShowWindow(hwnd, SW_SHOWNOACTIVATE);
+  EXPECT_TRUE(ticking());
+  picture.Visible(0);
+  EXPECT_TRUE(still());
+  picture.Visible(1);
+  EXPECT_TRUE(ticking());
+  // A still image, or an animation stopped, waits for nothing.
+  picture.Animate(0);
+  EXPECT_TRUE(still());
 }
 
 TEST_P(PictureTest, ImageChangeWithAnEffectPlaysATransitionAndIgnoresFrameTicks) {

@@ -338,6 +338,103 @@ TEST_P(InputTest, ResizeBordersOfAResizableWindowTakeTheMouse) {
   DestroyWindow(resizableWindow);
 }
 
+// A control at (100, 20) that a handler or hook replaces, in the middle of
+// routing, by a new control made at the same address far from the pointer.
+class ReplacedControlTest : public FrameWindowTest {
+ protected:
+  void SetUp() override {
+    FrameWindowTest::SetUp();
+    target = new (storage) TestControl;
+    target->Create(hwnd, RectF(100, 20, 40, 30), 2, true);
+  }
+  void TearDown() override {
+    target->~TestControl();
+    FrameWindowTest::TearDown();
+  }
+  void Replace() {
+    target->~TestControl();
+    target = new (storage) TestControl;
+    target->Create(hwnd, RectF(150, 110, 20, 20), 2, true);
+    replaced = true;
+  }
+
+  alignas(TestControl) unsigned char storage[sizeof(TestControl)];
+  TestControl* target = nullptr;
+  bool replaced = false;
+};
+
+TEST_P(ReplacedControlTest, ALeaveHandlerReplacingTheControlEnteredEndsTheRouting) {
+  TestControl left;
+  left.Create(hwnd, RectF(20, 20, 40, 30), 2, true);
+  left.BindEvent(kMsgMouseLeft, [this](Ex_Control*, Ex_Control*, UINT, WPARAM, LPARAM) {
+    if (!replaced) Replace();
+  });
+  SendMessageW(hwnd, WM_MOUSEMOVE, 0, Point(30, 30));
+  SendMessageW(hwnd, WM_MOUSEMOVE, 0, Point(110, 30));
+  ASSERT_TRUE(replaced);
+  EXPECT_EQ(target->Count(kMsgMouseEntered), 0);
+  EXPECT_EQ(target->Count(WM_MOUSEMOVE), 0);
+  EXPECT_EQ(window.Hover(), nullptr);
+  // The next move finds what is there now.
+  SendMessageW(hwnd, WM_MOUSEMOVE, 0, Point(155, 115));
+  EXPECT_EQ(window.Hover(), target);
+}
+
+TEST_P(ReplacedControlTest, AMouseDownHookReplacingThePressedControlEndsThePress) {
+  window.SetMouseDownHook([this](HWND, Ex_Control* control, WPARAM, LPARAM, int) {
+    if (control == target && !replaced) Replace();
+  });
+  SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, Point(110, 30));
+  ASSERT_TRUE(replaced);
+  EXPECT_FALSE(window.Pressed());
+  EXPECT_EQ(window.PressedControl(), nullptr);
+  EXPECT_NE(window.Focus(), target);
+  EXPECT_NE(GetCapture(), hwnd);
+  SendMessageW(hwnd, WM_LBUTTONUP, 0, Point(110, 30));
+  EXPECT_EQ(target->Count(kMsgFocusGained), 0);
+  EXPECT_EQ(target->Count(WM_LBUTTONDOWN), 0);
+  EXPECT_EQ(target->Count(kMsgClick), 0);
+}
+
+TEST_P(ReplacedControlTest, AClickHandlerReplacingItsControlGetsNoHookCallForIt) {
+  std::vector<Ex_Control*> hooked;
+  window.SetClickHook([&](HWND, Ex_Control* c, WPARAM, LPARAM, int) { hooked.push_back(c); });
+  target->BindEvent(kMsgClick, [this](Ex_Control*, Ex_Control*, UINT, WPARAM, LPARAM) {
+    if (!replaced) Replace();
+  });
+  SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, Point(110, 30));
+  SendMessageW(hwnd, WM_LBUTTONUP, 0, Point(110, 30));
+  ASSERT_TRUE(replaced);
+  EXPECT_EQ(hooked, std::vector<Ex_Control*>{nullptr});
+  EXPECT_EQ(window.Hover(), nullptr);
+}
+
+TEST_P(ReplacedControlTest, AFocusHookReplacingTheControlUnderThePressEndsTheRouting) {
+  // The window takes the keyboard focus on a press; whatever runs for that
+  // may replace the control under the mouse.
+  HWND other = CreateFrameWindow();
+  ASSERT_NE(other, nullptr);
+  ShowWindow(hwnd, SW_SHOWNOACTIVATE);
+  ShowWindow(other, SW_SHOWNOACTIVATE);
+  SetFocus(other);
+  ASSERT_NE(GetFocus(), hwnd);
+  window.SetMessageHook([this](HWND, UINT message, WPARAM, LPARAM) -> LRESULT {
+    if (message == WM_SETFOCUS && !replaced) Replace();
+    return -1;
+  });
+  SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, Point(110, 30));
+  DestroyWindow(other);
+  ASSERT_TRUE(replaced);
+  EXPECT_EQ(target->Count(kMsgTakePress), 0);
+  EXPECT_EQ(target->Count(WM_LBUTTONDOWN), 0);
+  EXPECT_FALSE(window.Pressed());
+  EXPECT_NE(window.Focus(), target);
+  SendMessageW(hwnd, WM_LBUTTONUP, 0, Point(110, 30));
+  EXPECT_EQ(target->Count(kMsgClick), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, ReplacedControlTest, ::testing::Bool(), LayeredName);
+
 INSTANTIATE_TEST_SUITE_P(Windows, InputTest, ::testing::Bool(), LayeredName);
 
 }  // namespace

@@ -78,7 +78,8 @@ TEST_P(OnScreenTest, TheScreenShowsTheBackBufferAndFollowsItsChanges) {
   control.colour = 0xFE00FE00;
   control.Redraw();
   control.SetBounds(120, 90, std::nullopt, std::nullopt);
-  ASSERT_TRUE(PixelNear(Pixel(130, 100), 0xFE00FE00, 2));
+  // The window composes the change when it next paints.
+  ASSERT_TRUE(PumpUntil([&] { return PixelNear(Pixel(130, 100), 0xFE00FE00, 2); }));
   EXPECT_TRUE(PumpUntil([&] { return bool(ScreenShowsTheBackBuffer()); }))
       << ScreenShowsTheBackBuffer().message();
 }

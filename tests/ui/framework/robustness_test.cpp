@@ -13,6 +13,11 @@ void CALLBACK CloseTarget(HWND, UINT, UINT_PTR id, DWORD) {
   PostMessageW(timerTarget, WM_CLOSE, 0, 0);
 }
 
+void CALLBACK ResizeTarget(HWND, UINT, UINT_PTR id, DWORD) {
+  KillTimer(nullptr, id);
+  SetWindowPos(timerTarget, nullptr, 0, 0, 260, 190, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void CALLBACK DestroyTarget(HWND, UINT, UINT_PTR id, DWORD) {
   KillTimer(nullptr, id);
   DestroyWindow(timerTarget);
@@ -25,8 +30,9 @@ TEST_P(RobustnessTest, ForgedFrameworkMessagesAreIgnored) {
   const LPARAM junk = 0x12345678;
   EXPECT_EQ(SendMessageW(hwnd, kMsgControlMessage, ControlParam(&control), junk), 0);
   EXPECT_EQ(SendMessageW(hwnd, kMsgControlMessage, 0x1000, junk), 0);
-  EXPECT_EQ(SendMessageW(hwnd, kMsgQueueRedraw, kRedrawNow, junk), 0);
-  EXPECT_EQ(SendMessageW(hwnd, kMsgQueueRedraw, kRedrawAppend, junk), 0);
+  constexpr UINT kRedrawRequest = 10256;  // a redraw asked by message: not taken
+  EXPECT_EQ(SendMessageW(hwnd, kRedrawRequest, kRedrawNow, junk), 0);
+  EXPECT_EQ(SendMessageW(hwnd, kRedrawRequest, kRedrawAppend, junk), 0);
   EXPECT_EQ(SendMessageW(hwnd, kMsgBoundsChanged, 0x1000, 1), 0);
   EXPECT_EQ(SendMessageW(hwnd, kMsgSetMnemonic, 0x1000, 'a'), 0);
   SendMessageW(hwnd, kMsgFocusGained, 0, junk);
@@ -126,7 +132,7 @@ TEST_P(RobustnessTest, RedrawsDuringABusyTimeAreDoneWhenItEnds) {
   TestControl control(0xFEFE0000);
   control.Create(hwnd, RectF(20, 20, 40, 30), 2, true);
   Pump();
-  window.SetSkin({}, std::nullopt, 1);  // fade-in: busy for five ticks
+  window.SetSkin({}, std::nullopt, kSkinFadeIn);  // fade-in: busy for five ticks
   ASSERT_TRUE(window.IsBusy());
   control.SetBounds(100, 80, std::nullopt, std::nullopt);
   // No waiting on the busy window: only ticks end the fade, and none ran.
@@ -191,17 +197,127 @@ TEST_P(RobustnessTest, CloseAnimationMakesTheWindowLayeredAndASecondCloseIsIgnor
 TEST_P(RobustnessTest, CloseDuringTheShowAnimationWaitsForItsEnd) {
   timerTarget = hwnd;
   SetTimer(nullptr, 0, 20, &CloseTarget);
-  window.Show(1, 200);
+  window.Show(kShowFadeIn, 200);
   EXPECT_TRUE(IsWindow(hwnd));  // the close was put off
   EXPECT_TRUE(PumpUntil([&] { return !IsWindow(hwnd); }));
+}
+
+TEST_P(RobustnessTest, AResizeDuringTheShowAnimationIsShownAtItsNewSize) {
+  timerTarget = hwnd;
+  TestControl control(0xFEFE0000);
+  control.Create(hwnd, RectF(20, 20, 40, 30), 2, true);
+  SetTimer(nullptr, 0, 40, &ResizeTarget);
+  EXPECT_TRUE(window.Show(kShowFadeIn, 300));
+  EXPECT_FALSE(window.IsBusy());
+  EXPECT_EQ(window.BackBuffer().Width(), 260);
+  EXPECT_TRUE(PixelNear(Pixel(240, 170), ThemePixel(), 1));
+  EXPECT_TRUE(PixelNear(Pixel(40, 35), 0xFEFE0000, 2));
+  EXPECT_EQ((GetWindowLongPtrW(hwnd, GWL_EXSTYLE) & WS_EX_LAYERED) != 0, Layered());
 }
 
 TEST_P(RobustnessTest, DestroyingTheWindowDuringAnAnimationStopsIt) {
   timerTarget = hwnd;
   SetTimer(nullptr, 0, 20, &DestroyTarget);
-  EXPECT_FALSE(window.Show(4, 300));
+  EXPECT_FALSE(window.Show(kShowRevealFromRight, 300));
   EXPECT_FALSE(IsWindow(hwnd));
   EXPECT_EQ(window.Handle(), nullptr);
+}
+
+// A disabled control whose class resizes the window once while it is asked
+// for its opacity, that is while the window is composing it.
+class ResizingWhenComposed : public TestControl {
+ public:
+  using TestControl::TestControl;
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == kMsgDisabledOpacity && resizeTo.cx) {
+      const SIZE size = resizeTo;
+      resizeTo = SIZE{};
+      SetWindowPos(HostWindow(), nullptr, 0, 0, size.cx, size.cy,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    return TestControl::HandleMessage(message, wParam, lParam);
+  }
+  SIZE resizeTo{};
+};
+
+TEST_P(RobustnessTest, AClassResizingTheWindowWhileComposedLeavesItWhole) {
+  ResizingWhenComposed control(0xFEFE0000);
+  control.Create(hwnd, RectF(20, 20, 40, 30), 2, true);
+  control.disabledAnswer = 0;  // keeps its full opacity
+  control.Disabled(1);
+  Pump();
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    control.resizeTo = SIZE{230 + 20 * i, 170 + 10 * i};
+    control.Invalidate();
+    ASSERT_TRUE(PumpUntil([&] { return control.resizeTo.cx == 0 && !window.IsBusy(); }));
+    Pump();
+    EXPECT_EQ(window.BackBuffer().Width(), 230 + 20 * i);
+    EXPECT_TRUE(PixelNear(Pixel(40, 35), 0xFEFE0000, 2));
+    EXPECT_TRUE(PixelNear(Pixel(200 + 20 * i, 140 + 10 * i), ThemePixel(), 1));
+  }
+}
+
+TEST_P(RobustnessTest, ABackgroundHookDestroyingTheWindowEndsTheSkinChange) {
+  TestControl control(0xFEFE0000);
+  control.Create(hwnd, RectF(20, 20, 40, 30), 2, true);
+  Pump();
+  int calls = 0;
+  window.SetBackgroundPaintHook([&](HWND target, Gdiplus::GpGraphics*, int, int) {
+    ++calls;
+    DestroyWindow(target);
+  });
+  EXPECT_EQ(window.SetSkin({}, RGB(0, 255, 0), kSkinShowNow), 1);
+  EXPECT_EQ(calls, 1);
+  EXPECT_FALSE(IsWindow(hwnd));
+  EXPECT_EQ(window.Handle(), nullptr);
+  EXPECT_FALSE(window.IsBusy());
+  Pump();
+}
+
+TEST_P(RobustnessTest, ABackgroundHookResizingTheWindowLeavesItWhole) {
+  TestControl control(0xFEFE0000);
+  control.Create(hwnd, RectF(20, 20, 40, 30), 2, true);
+  Pump();
+  bool resized = false;
+  window.SetBackgroundPaintHook([&](HWND target, Gdiplus::GpGraphics*, int, int) {
+    if (resized) return;
+    resized = true;
+    SetWindowPos(target, nullptr, 0, 0, 240, 180, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  });
+  window.SetSkin({}, std::nullopt, kSkinShowNow);
+  EXPECT_TRUE(resized);
+  EXPECT_FALSE(window.IsBusy());
+  EXPECT_EQ(window.BackBuffer().Width(), 240);
+  EXPECT_TRUE(PixelNear(Pixel(220, 160), ThemePixel(), 1));
+  EXPECT_TRUE(PixelNear(Pixel(40, 35), 0xFEFE0000, 2));
+  // The skin alone stays behind the controls: a control moved away leaves
+  // no trace of itself.
+  control.SetBounds(100, 80, std::nullopt, std::nullopt);
+  Pump();
+  EXPECT_TRUE(PixelNear(Pixel(40, 35), ThemePixel(), 1));
+  EXPECT_TRUE(PixelNear(Pixel(120, 95), 0xFEFE0000, 2));
+}
+
+TEST_P(RobustnessTest, AResizeHookDestroyingTheWindowMakesNoBuffersForIt) {
+  window.SetResizeHook([](HWND target, int, int) { DestroyWindow(target); });
+  SetWindowPos(hwnd, nullptr, 0, 0, 240, 180, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  EXPECT_FALSE(IsWindow(hwnd));
+  EXPECT_EQ(window.Handle(), nullptr);
+  EXPECT_FALSE(window.BackBuffer().Valid());
+}
+
+TEST_P(RobustnessTest, AHookTakingEveryMessageLeavesTheFramesToTheWindow) {
+  TestControl control(0xFEFE0000);
+  control.Create(hwnd, RectF(20, 20, 40, 30), 2, true);
+  Pump();
+  window.SetMessageHook(
+      [](HWND, UINT message, WPARAM, LPARAM) -> LRESULT { return message >= WM_USER ? 0 : -1; });
+  for (Argb colour : {0xFE00FE00u, 0xFEFE0000u}) {
+    control.colour = colour;
+    control.Paint();
+    EXPECT_TRUE(PumpUntil([&] { return PixelNear(Pixel(40, 35), colour, 2); }));
+  }
 }
 
 TEST_P(RobustnessTest, MessageHookSeesEverythingFirstAndCanSwallow) {

@@ -193,6 +193,14 @@ TEST_P(SkinTest, FadeInKeepsTheWindowBusyForFiveTicks) {
   EXPECT_TRUE(PixelNear(Pixel(100, 75), 0xFE00FE00u, 1));
 }
 
+TEST_P(SkinTest, TheWindowErasesNothingBeforeItPaints) {
+  DibSurface target;
+  ASSERT_TRUE(target.Create(nullptr, 20, 20));
+  target.Fill(0xFF123456);
+  EXPECT_NE(SendMessageW(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(target.Dc()), 0), 0);
+  EXPECT_EQ(target.Pixel(5, 5), 0xFF123456u);
+}
+
 TEST_P(SkinTest, OverlappingFadeInsEndNotBusyAndClicksStillArrive) {
   TestControl control;
   control.Create(hwnd, RectF(20, 20, 40, 30), 2, true);
