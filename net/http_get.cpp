@@ -52,8 +52,8 @@ void Fetch(GetJob& job) {
   const HttpGetLimits& limits = job.limits;
   const std::optional<WinHttpAddress> cracked = CrackAddress(job.address);
   if (!cracked) return;
-  job.session.reset(WinHttpOpen(kAgent, WINHTTP_ACCESS_TYPE_NO_PROXY, WINHTTP_NO_PROXY_NAME,
-                                WINHTTP_NO_PROXY_BYPASS, 0));
+  job.session.reset(OpenWinHttpSession(kAgent, WINHTTP_ACCESS_TYPE_NO_PROXY, WINHTTP_NO_PROXY_NAME,
+                                       WINHTTP_NO_PROXY_BYPASS));
   if (!job.session) return;
   job.connection.reset(WinHttpConnect(job.session.get(), cracked->host.c_str(), cracked->port, 0));
   if (!job.connection) return;

@@ -66,8 +66,8 @@ void HttpSession::Init(bool closeShared) {
   const SharedSessionLock lock;
   if (sharedSession != nullptr) return;
   // The agent goes into the request headers instead, hence none here.
-  sharedSession = WinHttpOpen(nullptr, WINHTTP_ACCESS_TYPE_NO_PROXY, WINHTTP_NO_PROXY_NAME,
-                              WINHTTP_NO_PROXY_BYPASS, 0);
+  sharedSession = OpenWinHttpSession(nullptr, WINHTTP_ACCESS_TYPE_NO_PROXY, WINHTTP_NO_PROXY_NAME,
+                                     WINHTTP_NO_PROXY_BYPASS);
   SetWinHttpTimeouts(sharedSession, kSessionTimeoutMs);
 }
 
@@ -116,8 +116,8 @@ bool HttpSession::OpenViaProxy(std::string_view address, std::string_view verb,
   // per-scheme form "http=host:port".
   const std::wstring proxyName =
       proxy.empty() ? std::wstring() : ToWindowsWide(Text(proxy), kCodePageAnsi);
-  ownSession_.reset(WinHttpOpen(nullptr, WINHTTP_ACCESS_TYPE_NAMED_PROXY, proxyName.c_str(),
-                                WINHTTP_NO_PROXY_BYPASS, 0));
+  ownSession_.reset(OpenWinHttpSession(nullptr, WINHTTP_ACCESS_TYPE_NAMED_PROXY, proxyName.c_str(),
+                                       WINHTTP_NO_PROXY_BYPASS));
   SetWinHttpTimeouts(ownSession_.get(), kSessionTimeoutMs);
   if (!OpenRequest(*cracked, verb, ownSession_.get())) return false;
   // A request without the proxy's credentials or the settings asked for is

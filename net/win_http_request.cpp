@@ -52,6 +52,24 @@ std::optional<WinHttpAddress> QueryRequestAddress(HINTERNET request) {
   return CrackAddress(std::wstring_view(url));
 }
 
+bool OfferCurrentTls(HINTERNET session) {
+  constexpr DWORD kUpToTls12 = WINHTTP_FLAG_SECURE_PROTOCOL_TLS1 |
+                               WINHTTP_FLAG_SECURE_PROTOCOL_TLS1_1 |
+                               WINHTTP_FLAG_SECURE_PROTOCOL_TLS1_2;
+  for (DWORD protocols : {kUpToTls12 | WINHTTP_FLAG_SECURE_PROTOCOL_TLS1_3, kUpToTls12}) {
+    if (WinHttpSetOption(session, WINHTTP_OPTION_SECURE_PROTOCOLS, &protocols, sizeof protocols))
+      return true;
+  }
+  return false;
+}
+
+HINTERNET OpenWinHttpSession(const wchar_t* agent, DWORD accessType, const wchar_t* proxy,
+                             const wchar_t* bypass) {
+  const HINTERNET session = WinHttpOpen(agent, accessType, proxy, bypass, 0);
+  if (session != nullptr) OfferCurrentTls(session);
+  return session;
+}
+
 bool SetWinHttpTimeouts(HINTERNET handle, std::uint32_t ms) {
   return SetWinHttpTimeouts(handle, WinHttpTimeouts{ms, ms, ms, ms});
 }

@@ -28,6 +28,15 @@ std::optional<WinHttpAddress> CrackAddress(std::wstring_view address);
 // platform cannot tell.
 std::optional<WinHttpAddress> QueryRequestAddress(HINTERNET request);
 
+// Lets a session offer TLS 1.0 to 1.3 (1.2 where the system has no 1.3):
+// Windows 7's WinHTTP offers only SSL 3 and TLS 1.0 unless told, and the
+// store's services refuse those. False when the system refuses both sets; the
+// session then keeps its own choice.
+bool OfferCurrentTls(HINTERNET session);
+// `WinHttpOpen` with the same arguments, then `OfferCurrentTls`.
+HINTERNET OpenWinHttpSession(const wchar_t* agent, DWORD accessType, const wchar_t* proxy,
+                             const wchar_t* bypass);
+
 // Milliseconds each wait of a request may take.
 struct WinHttpTimeouts {
   std::uint32_t resolve = 0;

@@ -4,6 +4,8 @@
 
 #include "fake_service_client.h"
 #include "net/text_encoding.h"
+#include "net/win_http_request.h"
+#include "net/windows_handles.h"
 
 namespace {
 
@@ -292,6 +294,14 @@ TEST(HttpSession, HttpsAddressesAreSecure) {
   EXPECT_FALSE(session.IsClosed());
   session.CloseRequest();
   EXPECT_TRUE(session.IsClosed());
+}
+
+TEST(HttpSession, SessionsOfferTls12) {
+  const WinHttpHandle session(WinHttpOpen(nullptr, WINHTTP_ACCESS_TYPE_NO_PROXY,
+                                          WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0));
+  ASSERT_NE(session.get(), nullptr);
+  EXPECT_TRUE(OfferCurrentTls(session.get()));
+  EXPECT_FALSE(OfferCurrentTls(nullptr));
 }
 
 TEST(HttpSession, SendFailsWhenNobodyAnswers) {
