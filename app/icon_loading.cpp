@@ -113,6 +113,7 @@ IconLoader::IconLoader()
 void IconLoader::ResetIconJobs(std::int32_t count) {
   ++generation_;
   currentArrivals_ = 0;
+  currentPictures_ = 0;
   // What the last search's threads left and the window has not yet taken.
   staleArrivals_ += mailbox_->DropAllBut(generation_);
   jobs_.assign(static_cast<std::size_t>(count > 0 ? count : 0), Text());
@@ -151,5 +152,6 @@ std::unique_ptr<IconArrival> IconLoader::Receive(WPARAM generation, LPARAM row) 
   }
   ++currentArrivals_;
   if (taken->picture.Empty()) return nullptr;
+  ++currentPictures_;
   return taken;
 }

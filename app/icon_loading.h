@@ -79,6 +79,8 @@ class IconLoader {
   // Arrivals received for the current search (with a picture or not), and
   // arrivals of earlier searches dropped since the loader was made.
   int CurrentArrivals() const { return currentArrivals_; }
+  // Arrivals of the current search that brought a picture.
+  int CurrentPictures() const { return currentPictures_; }
   int StaleArrivals() const { return staleArrivals_; }
 
  private:
@@ -90,6 +92,7 @@ class IconLoader {
   std::shared_ptr<IconMailbox> mailbox_;
   std::shared_ptr<std::atomic<int>> running_;
   int currentArrivals_ = 0;
+  int currentPictures_ = 0;
   int staleArrivals_ = 0;
 };
 

@@ -83,6 +83,18 @@ std::set<std::wstring> AnswerFiles() {
   return names;
 }
 
+// Says on stderr each answer file that is not among `before`; true when
+// there is none.
+bool NoAnswerFileLeft(const std::set<std::wstring>& before) {
+  bool none = true;
+  for (const std::wstring& name : AnswerFiles()) {
+    if (before.count(name)) continue;
+    std::fprintf(stderr, "answer file left in the temporary folder: %ls\n", name.c_str());
+    none = false;
+  }
+  return none;
+}
+
 // The main window as the program composes it, driven as the tests drive it.
 class SoakWindow {
  public:
@@ -123,8 +135,11 @@ class SoakWindow {
       return Failed(number, "the list shows " + std::to_string(c.resultList.ItemCount()) +
                                 " rows, expected " + std::to_string(rows));
     }
-    if (!PumpUntil([&] { return app_.Icons().CurrentArrivals() == rows; })) {
-      return Failed(number, std::to_string(app_.Icons().CurrentArrivals()) + " icons arrived of " +
+    const IconLoader& icons = app_.Icons();
+    if (!PumpUntil([&] { return icons.CurrentArrivals() == rows; }) ||
+        icons.CurrentPictures() != rows) {
+      return Failed(number, std::to_string(icons.CurrentArrivals()) + " icons arrived, " +
+                                std::to_string(icons.CurrentPictures()) + " with a picture, of " +
                                 std::to_string(rows));
     }
     return true;
@@ -263,6 +278,9 @@ int wmain(int argc, wchar_t** argv) {
                      ThreadCount(GetCurrentProcessId()), idle.threads);
         passed = false;
       }
+      // The search is over: its answer file must be gone already, not
+      // only when the window goes.
+      if (!NoAnswerFileLeft(answerFilesBefore)) passed = false;
       measured[point] = MeasureThisProcess();
       PrintMeasurement(number, measured[point]);
       ++point;
@@ -297,11 +315,7 @@ int wmain(int argc, wchar_t** argv) {
                  kGdiBound, kUserBound, kHandleBound, kPrivateBoundMb);
     passed = false;
   }
-  for (const std::wstring& name : AnswerFiles()) {
-    if (answerFilesBefore.count(name)) continue;
-    std::fprintf(stderr, "answer file left in the temporary folder: %ls\n", name.c_str());
-    passed = false;
-  }
+  if (!NoAnswerFileLeft(answerFilesBefore)) passed = false;
   if (minimal == 0) {
     std::fprintf(stderr, "the minimal framework window could not be measured\n");
     passed = false;

@@ -4,8 +4,11 @@
 # fills, while the icons arrive, during the history request, with a popup
 # menu open and with a message box open. One program per state; each must
 # end with exit code 0, leave no answer file behind and have nothing
-# reported by the system (no output from Wine, no crash dialog). Each case
-# also checks afterwards that the close really came in its state.
+# reported by the system (no error from Wine's heap, exception or memory
+# channels, no crash dialog). Each case also checks afterwards that the close
+# really came in its state; a case whose close came too late for it (the
+# answer timer's 1.1 s are short on a busy machine) runs again, up to three
+# times.
 #
 #   program_close_test.sh RUNNER PROGRAM CLOSE_WINDOW   (through with_fake_service)
 #
@@ -55,12 +58,13 @@ reach_downloading() {
 }
 verify_downloading() {
   [ "$(since_start "$artwork_line" "$artworks")" -eq 0 ] ||
-    fail "the list was filled: the close came after the download"
+    missed "the list was filled: the close came after the download"
 }
 
 # The whole answer is in the file and the timer counts its ticks: the close
 # must come within their 1.1 s, so the pointer waits on the close button and
-# the file is watched closely.
+# the file is watched closely. Seen from outside, the last moments of the
+# download look the same; the in-process close tests reach the wait itself.
 reach_answer_wait() {
   full=$(full_answer_size) || fail "the fake service gave no answer"
   searches=$(logged "$search_line")
@@ -78,10 +82,14 @@ reach_answer_wait() {
 }
 verify_answer_wait() {
   [ "$(since_start "$artwork_line" "$artworks")" -eq 0 ] ||
-    fail "the list was filled: the close came after the eleventh tick (state not reached in time)"
+    missed "the list was filled: the close came after the eleventh tick"
 }
 
-# 200 rows are being added; the first ones have started their icons.
+# 200 rows are being added; the first ones have started their icons. Each
+# row asks for its artwork (held) as it is added, so fewer than 200 artwork
+# requests show a fill cut short; a request still on its way when the
+# process ended would be missed, so this shows the close came before the
+# last rows' requests, not before the last row.
 reach_filling() {
   fake_get /hold/artwork
   # "搜索更多内容", then the search button.
@@ -93,10 +101,10 @@ reach_filling() {
     fail "no row asked for its icon"
 }
 verify_filling() {
-  local rows
-  rows=$(since_start "$artwork_line" "$artworks")
-  [ "$rows" -lt 200 ] || fail "all 200 rows were filled: the close came after the fill"
-  echo "closed after $rows of 200 rows"
+  local requests
+  requests=$(since_start "$artwork_line" "$artworks")
+  [ "$requests" -lt 200 ] || missed "all 200 rows asked for their artwork: the close came after the fill"
+  echo "closed after $requests of 200 artwork requests"
 }
 
 # All 50 rows wait for their artwork, which comes as the window closes.
@@ -175,7 +183,7 @@ fail_with_crash() {
 }
 
 # Fails when Wine wrote anything (an unhandled exception, a debugger's
-# backtrace, an error message) or a crash dialog is up.
+# backtrace, a heap, exception or memory error) or a crash dialog is up.
 expect_nothing_reported() {
   [ ! -s "$1" ] || fail "the system reported: $(head -c 2000 "$1")"
   [ -z "$(crash_dialog)" ] || fail "a crash dialog is open"
@@ -183,9 +191,20 @@ expect_nothing_reported() {
 
 # --- the cases ------------------------------------------------------------
 
-passed=0
-while read -r state how <&3; do
-  echo "== closing $state ($how)"
+# Says why the close did not come in the case's state; the case runs again.
+missed() {
+  echo "missed: $*"
+  return 1
+}
+
+# Heap corruption, bad frees and exceptions that Wine reports but the
+# program survives count as reported by the system.
+export ZORVANE_WINEDEBUG=-all,err+heap,err+seh,err+virtual
+
+# One case: starts the program, reaches the state, closes it and checks the
+# end. Fails the test, or returns 1 when the close came too late for the state.
+run_case() {
+  local state=$1 how=$2 code
   program_errors=$(mktemp)
   pointer_on_close=
   searches=$(logged "$search_line")
@@ -204,10 +223,21 @@ while read -r state how <&3; do
   pid=
   release_holds
   [ "$code" -eq 0 ] || fail "$state: exit code $code, expected 0; $(head -c 2000 "$program_errors")"
-  if type "verify_$state" >/dev/null 2>&1; then "verify_$state"; fi
   expect_no_answer_file
   expect_nothing_reported "$program_errors"
   rm -f "$program_errors"
+  if type "verify_$state" >/dev/null 2>&1; then "verify_$state" || return 1; fi
+}
+
+passed=0
+while read -r state how <&3; do
+  attempt=1
+  echo "== closing $state ($how)"
+  until run_case "$state" "$how"; do
+    attempt=$((attempt + 1))
+    [ "$attempt" -le 3 ] || fail "$state: the close never came in that state in three tries"
+    echo "== closing $state ($how), try $attempt"
+  done
   passed=$((passed + 1))
   echo "closed while $state: exit code 0, nothing reported"
 done 3<<'CASES'

@@ -6,7 +6,8 @@
 # (its own folder).
 
 title="Zorvane V2016.12-1"
-prefix=${WINEPREFIX:-${ZORVANE_WINEPREFIX:-$(cd "$here/../.." && pwd)/build/wineprefix}}
+# The prefix scripts/wine-exec runs the program in.
+prefix=${ZORVANE_WINEPREFIX:-$(cd "$here/../.." && pwd)/build/wineprefix}
 pid=
 window=
 clip=

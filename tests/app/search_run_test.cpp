@@ -298,6 +298,7 @@ TEST_F(SearchRunTest, EveryIconIsItsArtworkAndComesInThe32PixelSize) {
   ASSERT_EQ(display_.rows.size(), 50u);
   ASSERT_TRUE(WaitFor([this] { return icons_.CurrentArrivals() == 50; }));
   EXPECT_EQ(arrived_.size(), 50u) << "every artwork decoded";
+  EXPECT_EQ(icons_.CurrentPictures(), 50);
   for (const auto& [row, corner] : arrived_) {
     const Rgb expected = ArtworkCorner(row - 1);
     EXPECT_TRUE(Near(corner, expected, 24))
