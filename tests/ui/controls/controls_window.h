@@ -89,6 +89,7 @@ class ControlsTest : public ::testing::Test {
     options.themeColour = theme;
     options.captionFlags = 0;
     options.dragMove = false;
+    options.layerAlpha = layerAlpha;
     ASSERT_TRUE(window.Attach(hwnd, options));
     Pump();
   }
@@ -116,6 +117,8 @@ class ControlsTest : public ::testing::Test {
   }
 
   COLORREF theme = kTheme;
+  // A fixture may make the window layered before SetUp.
+  int layerAlpha = kNotLayered;
   HWND hwnd = nullptr;
   Ex_Window window;
 };

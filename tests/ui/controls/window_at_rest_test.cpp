@@ -14,9 +14,11 @@ struct OneSecond {
   int ticks = 0, paints = 0, composes = 0, presents = 0;
 };
 
-class WindowAtRestTest : public ControlsTest {
+// Plain and layered: a layered window pushes every frame itself.
+class WindowAtRestTest : public ControlsTest, public ::testing::WithParamInterface<bool> {
  protected:
   void SetUp() override {
+    if (GetParam()) layerAlpha = 255;
     ControlsTest::SetUp();
     window.SetMessageHook([this](HWND, UINT message, WPARAM, LPARAM) -> LRESULT {
       if (message == WM_TIMER) ++ticks;
@@ -64,12 +66,12 @@ class WindowAtRestTest : public ControlsTest {
   Ex_MsgBoxButton glowing;
 };
 
-TEST_F(WindowAtRestTest, AShownWindowWithNothingAnimatedReceivesNothing) {
+TEST_P(WindowAtRestTest, AShownWindowWithNothingAnimatedReceivesNothing) {
   ShowWindow(hwnd, SW_SHOWNOACTIVATE);
   ExpectIdle(Measure());
 }
 
-TEST_F(WindowAtRestTest, AnimationsWaitWhileTheWindowIsHiddenOrMinimized) {
+TEST_P(WindowAtRestTest, AnimationsWaitWhileTheWindowIsHiddenOrMinimized) {
   Animate();
   {
     SCOPED_TRACE("never shown");
@@ -92,7 +94,7 @@ TEST_F(WindowAtRestTest, AnimationsWaitWhileTheWindowIsHiddenOrMinimized) {
   }
 }
 
-TEST_F(WindowAtRestTest, AnimationsWaitWhileTheirControlsAreHidden) {
+TEST_P(WindowAtRestTest, AnimationsWaitWhileTheirControlsAreHidden) {
   Animate();
   ShowWindow(hwnd, SW_SHOWNOACTIVATE);
   EXPECT_TRUE(Ticking());
@@ -105,5 +107,10 @@ TEST_F(WindowAtRestTest, AnimationsWaitWhileTheirControlsAreHidden) {
   animated.Visible(1);
   EXPECT_TRUE(Ticking());
 }
+
+INSTANTIATE_TEST_SUITE_P(PlainAndLayered, WindowAtRestTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "Layered" : "Plain";
+                         });
 
 }  // namespace
