@@ -68,7 +68,8 @@ class Ex_TextControl : public Ex_Control {
   // Draws with `font` from now on; the control deletes it later only when
   // `owns`. The font already held is ignored.
   Gdiplus::GpFont* Font(std::optional<Gdiplus::GpFont*> font = std::nullopt, bool owns = false);
-  // Likewise for the string format.
+  // Likewise for the string format. A font or format changed through its
+  // handle shows after Redraw, which paints every state afresh.
   Gdiplus::GpStringFormat* StringFormat(
       std::optional<Gdiplus::GpStringFormat*> format = std::nullopt, bool owns = false);
   Argb HaloColor(std::optional<Argb> colour = std::nullopt);
