@@ -24,6 +24,8 @@ class Ex_MsgBoxButton final : public Ex_TextControl {
   int PaintBackground(PaintContext& context, int state) override;
   int PaintContent(PaintContext& context, int state, RectF& textRect, RectF& iconRect) override;
   LRESULT HandleClassMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // Not while focused: the glow moves on between paints of the same state.
+  bool KeepsFaces() const override { return focused_ == 0; }
 
  private:
   void StartGlowTimer();

@@ -45,15 +45,6 @@ FaceColours FaceOf(int state, COLORREF theme) {
                      ColourToArgb(0xFFFFFF, a.inner), ColourToArgb(0x000000, a.line)};
 }
 
-template <typename T>
-T Property(Ex_Control& control, T& field, const std::optional<T>& value) {
-  if (value && *value != field) {
-    field = *value;
-    control.Redraw();
-  }
-  return field;
-}
-
 }  // namespace
 
 wchar_t MnemonicCharacter(std::wstring_view caption) {
@@ -72,6 +63,20 @@ wchar_t MnemonicCharacter(std::wstring_view caption) {
 
 Ex_TextControl::~Ex_TextControl() {
   Destroy();
+}
+
+void Ex_TextControl::Restyle() {
+  faces_.Forget();
+  Redraw();
+}
+
+template <typename T>
+T Ex_TextControl::Restyled(T& field, const std::optional<T>& value) {
+  if (value && *value != field) {
+    field = *value;
+    Restyle();
+  }
+  return field;
 }
 
 void Ex_TextControl::StoreCreation(Ex_Window* window, const Text& caption,
@@ -111,7 +116,7 @@ std::wstring Ex_TextControl::CaptionWide(std::optional<std::wstring_view> text) 
   if (text && *text != caption_) {
     caption_ = *text;
     RegisterMnemonic();
-    Redraw();
+    Restyle();
   }
   return caption_;
 }
@@ -123,81 +128,92 @@ void Ex_TextControl::RegisterMnemonic() {
 }
 
 Argb Ex_TextControl::TextColor(std::optional<Argb> colour) {
-  return Property(*this, textColour_, colour);
+  return Restyled(textColour_, colour);
 }
 
 int Ex_TextControl::TextEffect(std::optional<int> effect) {
-  return Property(*this, textEffect_, effect);
+  return Restyled(textEffect_, effect);
 }
 
 Text Ex_TextControl::FontName(std::optional<Text> name) {
-  if (name && style_.ChangeFont(*name, std::nullopt, std::nullopt)) Redraw();
+  if (name && style_.ChangeFont(*name, std::nullopt, std::nullopt)) Restyle();
   return style_.FontName();
 }
 
 int Ex_TextControl::FontStyle(std::optional<int> style) {
-  if (style && style_.ChangeFont(std::nullopt, std::nullopt, *style)) Redraw();
+  if (style && style_.ChangeFont(std::nullopt, std::nullopt, *style)) Restyle();
   return style_.FontStyle();
 }
 
 float Ex_TextControl::FontSize(std::optional<float> pixels) {
-  if (pixels && style_.ChangeFont(std::nullopt, *pixels, std::nullopt)) Redraw();
+  if (pixels && style_.ChangeFont(std::nullopt, *pixels, std::nullopt)) Restyle();
   return style_.FontSize();
 }
 
 GpFont* Ex_TextControl::Font(std::optional<GpFont*> font, bool owns) {
-  if (font && style_.SetFont(*font, owns)) Redraw();
+  if (font && style_.SetFont(*font, owns)) Restyle();
   return style_.Font();
 }
 
 GpStringFormat* Ex_TextControl::StringFormat(std::optional<GpStringFormat*> format, bool owns) {
-  if (format && style_.SetFormat(*format, owns)) Redraw();
+  if (format && style_.SetFormat(*format, owns)) Restyle();
   return style_.Format();
 }
 
 Argb Ex_TextControl::HaloColor(std::optional<Argb> colour) {
-  return Property(*this, haloColour_, colour);
+  return Restyled(haloColour_, colour);
 }
 
 int Ex_TextControl::RoundCorners(std::optional<int> round) {
-  return Property(*this, roundCorners_, round);
+  return Restyled(roundCorners_, round);
 }
 
 int Ex_TextControl::AutoContrast(std::optional<int> on) {
-  return Property(*this, autoContrast_, on);
+  return Restyled(autoContrast_, on);
 }
 
 Bytes Ex_TextControl::Icon(std::optional<std::span<const std::uint8_t>> image) {
   if (image) {
     icon_.assign(image->begin(), image->end());
     iconImage_ = LoadBitmapFromBytes(icon_, false);
-    Redraw();
+    Restyle();
   }
   return icon_;
 }
 
 int Ex_TextControl::IconLayout(std::optional<int> layout) {
-  return Property(*this, iconLayout_, layout);
+  return Restyled(iconLayout_, layout);
 }
 
 int Ex_TextControl::IconOffsetX(std::optional<int> offset) {
-  return Property(*this, iconOffsetX_, offset);
+  return Restyled(iconOffsetX_, offset);
 }
 
 int Ex_TextControl::IconOffsetY(std::optional<int> offset) {
-  return Property(*this, iconOffsetY_, offset);
+  return Restyled(iconOffsetY_, offset);
 }
 
 int Ex_TextControl::IconGap(std::optional<int> gap) {
-  return Property(*this, iconGap_, gap);
+  return Restyled(iconGap_, gap);
 }
 
 void Ex_TextControl::ReleaseFont() {
+  faces_.Forget();
   style_.ReleaseFont();
 }
 
 Argb Ex_TextControl::CaptionColour() {
   return autoContrast_ ? ContrastingColour(HostWindow(), Bounds(), textColour_) : textColour_;
+}
+
+FaceLook Ex_TextControl::LookOf(int state, Argb captionColour) {
+  Ex_Window* window = WindowObject();
+  return FaceLook{state,
+                  window && window->Focus() == this,
+                  ImageWidth(Bitmap()),
+                  ImageHeight(Bitmap()),
+                  window ? window->ThemeColour() : 0,
+                  captionColour};
 }
 
 void Ex_TextControl::PaintFace(GpGraphics* graphics, const RectF& area, int state) {
@@ -234,6 +250,14 @@ void Ex_TextControl::Paint(std::optional<int> state, bool clear) {
     PaintEnd(this, context);
     return;
   }
+  const Argb captionColour = CaptionColour();
+  // Only a paint on a cleared bitmap makes a whole face.
+  const bool keep = clear && KeepsFaces();
+  const FaceLook look = LookOf(s, captionColour);
+  if (keep && faces_.Show(look, context.bitmap)) {
+    PaintEnd(this, context);
+    return;
+  }
   const RectF area = context.rect;
   if (PaintBackground(context, s) == 0) PaintFace(graphics, area, s);
 
@@ -255,10 +279,14 @@ void Ex_TextControl::Paint(std::optional<int> state, bool clear) {
   if (iconImage_) DrawImageNatural(graphics, iconImage_.get(), iconRect, false);
   if (!caption_.empty())
     DrawText(graphics, WithLineMargins(textRect, style_.Font(), style_.Format()), caption_,
-             style_.Font(), CaptionColour(), style_.Format(), textEffect_, haloColour_);
+             style_.Font(), captionColour, style_.Format(), textEffect_, haloColour_);
   ResetClip(graphics);
-  if (!ownFocus && WindowObject() && WindowObject()->Focus() == this)
+  if (!ownFocus && look.focused)
     DrawBorder(graphics, RectF(2, 2, area.Width - 4, area.Height - 5), kBorderDashed);
+  if (keep) {
+    GdipFlush(graphics, FlushIntentionSync);
+    faces_.Keep(look, context.bitmap);
+  }
   PaintEnd(this, context);
 }
 
@@ -286,6 +314,9 @@ LRESULT Ex_TextControl::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam
       ReleaseFont();
       break;
     case kMsgPaint:
+      // A repaint asked for from outside follows a change of the look that
+      // the kept faces cannot know of (a subclass's own state, the size).
+      faces_.Forget();
       Paint();
       break;
     case WM_LBUTTONDOWN:
@@ -307,6 +338,7 @@ LRESULT Ex_TextControl::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam
       Paint(kHot);
       break;
     case kMsgSkinChanged:
+      faces_.Forget();
       if (Kind() == kKind) Paint();
       break;
     case kMsgTransitionFinished:

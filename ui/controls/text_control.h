@@ -3,7 +3,9 @@
 // button, check box): a caption with an optional mnemonic, font, string
 // format, colour and halo, an optional icon beside the caption, and a button
 // face painted in one of five visual states with short cross-fades between
-// them. Subclasses change its behaviour only through the three hooks.
+// them. Each look is painted once and kept (FaceCache): a state it has shown
+// before is a copy of pixels. Subclasses change its behaviour only through
+// the hooks.
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -11,6 +13,7 @@
 #include <string_view>
 
 #include "net/text_types.h"
+#include "ui/controls/face_cache.h"
 #include "ui/controls/text_style.h"
 #include "ui/framework/control.h"
 #include "ui/framework/drawing.h"
@@ -65,7 +68,8 @@ class Ex_TextControl : public Ex_Control {
   // Draws with `font` from now on; the control deletes it later only when
   // `owns`. The font already held is ignored.
   Gdiplus::GpFont* Font(std::optional<Gdiplus::GpFont*> font = std::nullopt, bool owns = false);
-  // Likewise for the string format.
+  // Likewise for the string format. A font or format changed through its
+  // handle shows after Redraw, which paints every state afresh.
   Gdiplus::GpStringFormat* StringFormat(
       std::optional<Gdiplus::GpStringFormat*> format = std::nullopt, bool owns = false);
   Argb HaloColor(std::optional<Argb> colour = std::nullopt);
@@ -95,6 +99,11 @@ class Ex_TextControl : public Ex_Control {
   // Sees every message first; anything but −1 is returned at once and skips
   // the standard handling.
   virtual LRESULT HandleClassMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  // Whether a face painted now may be shown again for the same look. A
+  // subclass whose face changes by itself answers false meanwhile; one whose
+  // own look changes asks for a repaint (Redraw), which forgets the kept
+  // faces.
+  virtual bool KeepsFaces() const { return true; }
 
  private:
   void StoreCreation(Ex_Window* window, const Text& caption, const TextControlOptions& options);
@@ -102,6 +111,12 @@ class Ex_TextControl : public Ex_Control {
   void RegisterMnemonic();
   void PaintFace(Gdiplus::GpGraphics* graphics, const RectF& area, int state);
   Argb CaptionColour();
+  FaceLook LookOf(int state, Argb captionColour);
+  // A property that changes the look: the kept faces go, the control
+  // repaints.
+  void Restyle();
+  template <typename T>
+  T Restyled(T& field, const std::optional<T>& value);
 
   int visualState_ = kNormal;
   std::wstring caption_;
@@ -117,6 +132,7 @@ class Ex_TextControl : public Ex_Control {
   int iconOffsetX_ = 0;
   int iconOffsetY_ = 0;
   int iconGap_ = 0;
+  FaceCache faces_;
 };
 
 // The character a caption's mnemonic stands for: the one after its first

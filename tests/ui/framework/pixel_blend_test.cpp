@@ -85,6 +85,38 @@ TEST_F(PixelBlendTest, OnlyPixelsInsideTheBoundsAndTheClipsChange) {
   for (int x = 0; x < 6; ++x) EXPECT_EQ(surface.Pixel(x, 0), expected[x]) << "at " << x;
 }
 
+// A row blends pixel by pixel as BlendPixel does, whatever its length (the
+// pixels blended several at a time and those left over) and its content:
+// transparent, opaque, half transparent and not truly premultiplied sources.
+TEST_F(PixelBlendTest, ARowBlendsEachPixelAsBlendPixelDoes) {
+  std::vector<std::uint32_t> sources = {0x00000000, 0xFFFFFFFF, 0xFF123456, 0x80404040,
+                                        0x10FF0000, 0x00FFFFFF, 0x01010101, 0xFE7F7F7F};
+  std::vector<std::uint32_t> targets = {0xFFFFFFFF, 0x00000000, 0x80808080, 0xFF336699,
+                                        0x7F00FF00, 0xFF000000, 0x01020304, 0xC0A0B0C0};
+  std::uint32_t seed = 12345;
+  for (int i = 0; i < 64; ++i) {
+    seed = seed * 1103515245 + 12345;
+    sources.push_back(seed);
+    seed = seed * 1103515245 + 12345;
+    targets.push_back(seed);
+  }
+  // Runs of four transparent and four opaque sources.
+  sources.insert(sources.end(), {0, 0, 0, 0, 0xFF0000FF, 0xFF00FF00, 0xFFFF0000, 0xFFFFFFFF});
+  targets.insert(targets.end(), {0xFF336699, 0x80808080, 0, 0x01020304, 0, 0xFFFFFFFF, 1, 2});
+  for (int alpha : {255, 254, 200, 128, 1, 0}) {
+    for (size_t first : {size_t{0}, size_t{3}}) {
+      for (size_t count = 0; first + count <= sources.size(); count += count < 12 ? 1 : 17) {
+        std::vector<std::uint32_t> row(targets.begin() + first, targets.begin() + first + count);
+        BlendRow(row.data(), sources.data() + first, static_cast<int>(count), alpha);
+        for (size_t i = 0; i < count; ++i)
+          ASSERT_EQ(row[i], BlendPixel(targets[first + i], sources[first + i], alpha))
+              << std::hex << "source 0x" << sources[first + i] << " over 0x" << targets[first + i]
+              << std::dec << " at alpha " << alpha << ", pixel " << i << " of " << count;
+      }
+    }
+  }
+}
+
 // A source whose colour exceeds its alpha (not truly premultiplied) is held
 // at 255 per channel instead of spilling into the next channel.
 TEST_F(PixelBlendTest, ChannelsAreHeldAtTheirLargestValue) {
