@@ -520,15 +520,6 @@ void Compositor::ForgetTransition(const Ex_Control* control) {
   if (transitions_.size() != before) ArmClock();
 }
 
-void Compositor::StepTransition(Ex_Control* control) {
-  if (!hwnd_ || !control->transitionRunning_) return;
-  const std::uint64_t serial = owner_.ControlSerial(control);
-  ++control->step_;
-  Note(control->bounds_);
-  EndFrame();
-  if (IsAlive(control, serial) && control->step_ >= control->frames_) FinishTransition(control);
-}
-
 void Compositor::FinishTransition(Ex_Control* control) {
   ForgetTransition(control);
   control->snapshot_.reset();

@@ -93,8 +93,6 @@ class Compositor {
   // The clock plays every running transition of the window, one frame per
   // transition interval, composing and showing all of a tick's frames once.
   void StartTransition(Ex_Control* control);
-  // Plays one frame of `control`'s transition now, ending it after its last.
-  void StepTransition(Ex_Control* control);
   void ForgetTransition(const Ex_Control* control);
 
   const PaintCounts& Counts() const { return counts_; }

@@ -39,8 +39,9 @@ inline constexpr UINT kMsgDoubleClick = WM_LBUTTONDBLCLK;
 // wParam of a WM_LBUTTONDOWN that is the second press of a double click.
 inline constexpr WPARAM kDoubleClickMark = 10086;
 
-// How a redraw request is queued: appended, composed at once, or prepended.
-enum RedrawKind : int { kRedrawAppend = 0, kRedrawNow = 1, kRedrawPrepend = 2 };
+// How Ex_Window::QueueRedraw takes an area: composed at the end of the
+// frame, or at once.
+enum RedrawKind : int { kRedrawAppend = 0, kRedrawNow = 1 };
 
 // Transition effects of a control's animated repaint.
 enum TransitionEffect : int {

@@ -477,7 +477,7 @@ void Ex_Window::SetShadowColour(COLORREF colour) {
   shadowColour_ = colour;
 }
 
-void Ex_Window::ComposeArea(const RectF& rect, bool) {
+void Ex_Window::ComposeArea(const RectF& rect) {
   compositor_.ComposeNow(rect);
 }
 

@@ -224,8 +224,6 @@ class Ex_Window {
   int Height() const { return height_; }
   const DibSurface& BackBuffer() const { return compositor_.BackBuffer(); }
   HWND TooltipWindow() const { return tooltip_; }
-  // The areas waiting for the end of the frame.
-  Ex_PaintQueue& PaintQueue() { return compositor_.Queue(); }
   // The owner of the window's paint protocol: buffers, window DC, busy
   // count, waiting areas, transition clock (and what they did, counted).
   Compositor& Painter() { return compositor_; }
@@ -233,7 +231,7 @@ class Ex_Window {
   // Recomposes `rect` from the skin and the controls' bitmaps at once; it
   // is shown at the end of the frame. While the window is busy the area is
   // kept and recomposed when busy ends.
-  void ComposeArea(const RectF& rect, bool present);
+  void ComposeArea(const RectF& rect);
   // Saves the back buffer as a PNG file (for looking at it).
   bool SaveBackBuffer(const std::wstring& path) const;
 

@@ -65,7 +65,9 @@ TEST_P(CompositorTest, ARestartedFadeComposesWhatTheStoppedOneLeft) {
   Settle();
   button.TransitionFrames(4);
   button.Redraw();
-  Ex_Control::TransitionTick(hwnd, WM_TIMER, reinterpret_cast<UINT_PTR>(&button) + 1, 0);
+  // The first frame of the clock; the long interval keeps the next one away
+  // from the counts below.
+  ASSERT_TRUE(PumpEachUntil([&] { return button.TransitionStep() == 1; }));
   window.Painter().ResetCounts();
   button.Redraw();  // stops the fade half-way and starts another
   Pump();
