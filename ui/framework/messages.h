@@ -20,6 +20,10 @@ enum FrameworkMessage : UINT {
   kMsgSetMnemonic = 10251,  // to a window
   kMsgPresent = 10253,      // to a window
   kMsgDisabledOpacity = 10254,
+  // 10256 is no message of the framework: a window takes no redraw asked by
+  // message, whose lParam would be the address of a rectangle that any
+  // process could post. Areas are asked for with Ex_Control::Invalidate or
+  // Ex_Window::QueueRedraw.
   kMsgBoundsChanged = 10257,   // to a window, then to the control
   kMsgControlMessage = 10258,  // to a window
   kMsgHasFocus = 10260,
