@@ -5,9 +5,12 @@
 // BitBlt, or with UpdateLayeredWindow for a layered window. It routes the
 // window's input to its controls and plays the show and close animations.
 //
-// window.cpp: attach, skin, buffers, composition; window_input.cpp: message
-// routing, focus, mnemonics, tooltips; window_animation.cpp: show, fade-in,
-// close animation and the nested message pumps.
+// window.cpp: attach, the control registry, caption, skin and buffers, and
+// the hand-over to the compositor (compositor.h), which composes and shows;
+// window_input.cpp: message routing, focus, mnemonics, tooltips;
+// window_timers.cpp: the controls' timers, which wait while nothing can be
+// seen; window_animation.cpp: show, fade-in, close animation and the nested
+// message pumps.
 #include <cstdint>
 #include <functional>
 #include <memory>
