@@ -237,10 +237,6 @@ bool Ex_Window::Attach(HWND window, const AttachOptions& options) {
   return true;
 }
 
-Ex_Control* Ex_Window::TitleLabel() const {
-  return titleLabel_.get();
-}
-
 void Ex_Window::CreateCaption() {
   if (captionFlags_ & kCaptionIcon) {
     auto icon = reinterpret_cast<HICON>(SendMessageW(hwnd_, WM_GETICON, ICON_SMALL, 0));

@@ -214,8 +214,6 @@ class Ex_Window {
   bool BlurBehind() const { return blurBehind_ != 0; }
   RECT NineGrid() const { return nineGrid_; }
   // The caption objects; null (or none) when the caption flags leave them out.
-  Ex_Control* TitleLabel() const;
-  // The drawn title with its own interface (text, colour).
   Ex_CaptionTitle* Title() const { return titleLabel_.get(); }
   Ex_Picture* IconPicture() const { return iconPicture_.get(); }
   const std::vector<std::unique_ptr<Ex_CaptionButton>>& CaptionButtons() const {
