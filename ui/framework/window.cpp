@@ -325,7 +325,7 @@ int Ex_Window::SetSkin(std::span<const std::uint8_t> image, std::optional<COLORR
     skinImage_ = LoadBitmapFromBytes(image, false);
     if (skinImage_) themeColour_ = AverageColour(skinImage_.get());
   }
-  if (themeColour && *themeColour != static_cast<COLORREF>(-1)) themeColour_ = *themeColour;
+  if (themeColour && *themeColour != kNoThemeColour) themeColour_ = *themeColour;
 
   const bool layered = layerAlpha_ != kNotLayered;
   if (transition == kSkinFadeIn && layered) {

@@ -84,6 +84,9 @@ enum CloseAnimationValue : int {
   kCloseWipeToTop = 6,     // at the top edge; any value not named here too
   kCloseShrinkToCentre = 7,
 };
+// The theme colour that stands for none given (Attach, SetSkin, a message
+// box): the skin image's average colour, or the colour the window has, stays.
+inline constexpr COLORREF kNoThemeColour = static_cast<COLORREF>(-1);
 
 using BackgroundPaintHook = std::function<void(HWND, Gdiplus::GpGraphics*, int, int)>;
 // Sees every message first; a result other than −1 ends its processing.
@@ -95,6 +98,7 @@ using ControlHook = std::function<void(HWND, Ex_Control*, WPARAM, LPARAM, int)>;
 // What Attach takes besides the window; every field has its default.
 struct AttachOptions {
   std::span<const std::uint8_t> skinImage;  // empty: none
+  // Not given or kNoThemeColour: the skin image's average colour.
   std::optional<COLORREF> themeColour;
   std::optional<int> captionFlags;      // not given: kCaptionStandard
   int layerAlpha = kNotLayered;         // or 0–255
