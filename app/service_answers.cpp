@@ -45,14 +45,6 @@ bool ReadWhole(const JsonDocument& document) {
   return error == 0 || error == kJsonErrorAfterEnd;
 }
 
-bool AllDigits(std::string_view text) {
-  if (text.empty()) return false;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-  }
-  return true;
-}
-
 // The date of a history element's "release_date", else of its "created_at".
 Text ReleaseDate(const JsonDocument& document, const Text& element) {
   // No date text comes near this many raw bytes, even with every character
@@ -124,7 +116,7 @@ Text ExtractAppId(std::string_view storePageAddress) {
   const std::size_t question = rest.find('?');
   if (question == std::string_view::npos) return {};
   const std::string_view id = rest.substr(0, question);
-  return AllDigits(id) ? Text(id) : Text();
+  return IsAllDigits(id) ? Text(id) : Text();
 }
 
 Text HistoryBase() {

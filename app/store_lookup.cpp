@@ -9,10 +9,6 @@ namespace {
 
 constexpr std::array<std::string_view, 2> kStoreHosts = {"apps.apple.com", "itunes.apple.com"};
 
-bool IsDigit(char c) {
-  return c >= '0' && c <= '9';
-}
-
 bool EqualIgnoringCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && StartsWithIgnoringCase(a, b);
 }
@@ -70,10 +66,7 @@ std::string_view Trimmed(std::string_view text) {
 std::optional<Text> IdDigits(std::string_view text) {
   if (!StartsWithIgnoringCase(text, "id")) return std::nullopt;
   const std::string_view digits = text.substr(2);
-  if (digits.empty() || digits.size() > kMostAppIdDigits) return std::nullopt;
-  for (const char c : digits) {
-    if (!IsDigit(c)) return std::nullopt;
-  }
+  if (digits.size() > kMostAppIdDigits || !IsAllDigits(digits)) return std::nullopt;
   return Text(digits);
 }
 
@@ -83,10 +76,7 @@ bool IsStoreAuthority(std::string_view authority) {
   if (const std::size_t colon = authority.find(':'); colon != std::string_view::npos) {
     host = authority.substr(0, colon);
     const std::string_view port = authority.substr(colon + 1);
-    if (port.empty() || port.size() > 5) return false;
-    for (const char c : port) {
-      if (!IsDigit(c)) return false;
-    }
+    if (port.size() > 5 || !IsAllDigits(port)) return false;
   }
   if (!host.empty() && host.back() == '.') host.remove_suffix(1);
   for (const std::string_view store : kStoreHosts) {

@@ -1,5 +1,7 @@
 #include "net/text_search.h"
 
+#include <algorithm>
+
 #include "net/text_encoding.h"
 
 namespace {
@@ -88,6 +90,11 @@ std::string_view TrimBlanks(std::string_view text) {
   while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
   while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
   return text;
+}
+
+bool IsAllDigits(std::string_view text) {
+  return !text.empty() &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {

@@ -45,6 +45,9 @@ Text TextBefore(std::string_view text, std::string_view marker);
 // The text without the spaces and tabs at either end.
 std::string_view TrimBlanks(std::string_view text);
 
+// Whether the text is one or more ASCII digits and nothing else.
+bool IsAllDigits(std::string_view text);
+
 // Whether `text` begins with `prefix`, compared as FindText compares:
 // ASCII letters without regard to case, two-byte characters exactly.
 bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix);

@@ -114,7 +114,7 @@ class MainWindow {
   }
 
   void Compose() {
-    window_.ComposeArea(RectF(0, 0, static_cast<float>(kWidth), static_cast<float>(kHeight)), true);
+    window_.ComposeArea(RectF(0, 0, static_cast<float>(kWidth), static_cast<float>(kHeight)));
     HandleMessages();
   }
   // The search button, hot and normal in turn, without a cross-fade.
@@ -192,8 +192,8 @@ int main() {
   for (const Job& job : jobs)
     std::printf("%-28s %8.3f ms  %7.2f x the blit\n", job.name, job.best * 1e3,
                 job.best / floor.best);
-  std::printf("compose ratio vs blit: %.2f, hover: %.2f, resize: %.2f\n",
-              jobs[0].best / floor.best, jobs[2].best / floor.best, jobs[3].best / floor.best);
+  std::printf("compose ratio vs blit: %.2f, hover: %.2f, resize: %.2f\n", jobs[0].best / floor.best,
+              jobs[2].best / floor.best, jobs[3].best / floor.best);
   plain.Close();
   layered.Close();
   return 0;

@@ -17,6 +17,7 @@
 #include "ui/controls/menu_item.h"
 #include "ui/controls/msg_box_button.h"
 #include "ui/framework/caption_button.h"
+#include "ui/framework/caption_title.h"
 
 namespace {
 
@@ -130,7 +131,7 @@ TEST_F(MainWindowActionsTest, WithoutASelectionTheHistoryViewSaysSoAndTheWindowS
   WithMessageBox([this] { app->ShowHistoryVersions(); },
                  [&](HWND box) {
                    for (Ex_Label* label : ControlsOf<Ex_Label>(box)) {
-                     if (label != Ex_Window::FromHandle(box)->TitleLabel())
+                     if (static_cast<Ex_Control*>(label) != Ex_Window::FromHandle(box)->Title())
                        message = label->Caption();
                    }
                    const auto found = ControlsOf<Ex_MsgBoxButton>(box);
@@ -406,7 +407,7 @@ TEST_F(MainWindowActionsTest, TheAboutBoxCopiesItsLinkOnlyWhenAsked) {
     WithMessageBox([this] { app->ShowAbout(); },
                    [&](HWND box) {
                      for (Ex_Label* label : ControlsOf<Ex_Label>(box)) {
-                       if (label != Ex_Window::FromHandle(box)->TitleLabel())
+                       if (static_cast<Ex_Control*>(label) != Ex_Window::FromHandle(box)->Title())
                          text = label->Caption();
                      }
                      Ex_MsgBoxButton* chosen = nullptr;

@@ -118,6 +118,30 @@ TEST(TrimBlanks, RemovesSpacesAndTabsAtBothEnds) {
   EXPECT_EQ(TrimBlanks(" \t "), "");
 }
 
+TEST(IsAllDigits, TakesOneOrMoreAsciiDigitsAndNothingElse) {
+  const struct {
+    std::string_view text;
+    bool digits;
+  } cases[] = {
+      {"7", true},                           // one digit
+      {"1234567890", true},                  // every digit
+      {"", false},                           // none at all
+      {" 12", false},                        // a blank before them
+      {"12 ", false},                        // or after them
+      {"-12", false},                        // a sign
+      {"1.5", false},                        // a point
+      {"0x1F", false},                       // hexadecimal
+      {"/", false},                          // the byte before '0'
+      {":", false},                          // the byte after '9'
+      {std::string_view("12\0", 3), false},  // a NUL does not end the text
+      {"\xA3\xB1", false},                   // a full-width digit in GBK
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(IsAllDigits(c.text), c.digits);
+  }
+}
+
 TEST(StartsWithIgnoringCase, FoldsAsciiLettersOnly) {
   const struct {
     std::string_view text;

@@ -36,6 +36,27 @@ bool PumpUntil(Condition condition, DWORD ceilingMs = kPumpCeilingMs) {
   }
 }
 
+// Like PumpUntil, but looks at `condition()` after every single message:
+// for a state a timer moves on step by step (a transition's frames), where
+// the step that made it true is to be looked at before the next tick.
+template <typename Condition>
+bool PumpEachUntil(Condition condition, DWORD ceilingMs = kPumpCeilingMs) {
+  const ULONGLONG end = GetTickCount64() + ceilingMs;
+  MSG message{};
+  for (;;) {
+    if (condition()) return true;
+    if (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+      continue;
+    }
+    const ULONGLONG now = GetTickCount64();
+    if (now >= end) return false;
+    MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(std::min<ULONGLONG>(end - now, 10)),
+                                QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+  }
+}
+
 // Handles the thread's messages until a timer of `periodMs`, started now,
 // has ticked `ticks` times. A timer of the same period started earlier has
 // come due at least as often meanwhile, however slow the machine: this is

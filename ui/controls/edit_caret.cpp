@@ -96,7 +96,7 @@ void Ex_Edit::DrawCaret(const RectF& column) {
   if (!ink) return;
   // The caret goes over the composed picture: what is waiting for the end of
   // the frame (the box's own repaint) is composed first, or it would cover it.
-  window->ComposeArea(column, false);
+  window->ComposeArea(column);
   SetClipRect(graphics, column);
   GdipFillRectangle(graphics, ink.get(), column.X, column.Y + 1, 1, column.Height - 2);
   ResetClip(graphics);
@@ -108,7 +108,7 @@ void Ex_Edit::EraseCaret() {
   if (!drawnCaret_) return;
   const RectF column = *drawnCaret_;
   drawnCaret_.reset();
-  if (Ex_Window* window = WindowObject()) window->ComposeArea(column, true);
+  if (Ex_Window* window = WindowObject()) window->ComposeArea(column);
 }
 
 void Ex_Edit::UpdateCaret(bool show, bool reset) {

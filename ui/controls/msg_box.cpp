@@ -177,7 +177,7 @@ AttachOptions LookOf(const MsgBoxOptions& options, HWND owner) {
   look.resizable = false;
   if (options.ownSkin) {
     look.skinImage = options.skinImage;
-    if (options.themeColour != static_cast<COLORREF>(-1)) look.themeColour = options.themeColour;
+    if (options.themeColour != kNoThemeColour) look.themeColour = options.themeColour;
     look.layerAlpha = options.layerAlpha.value_or(kNotLayered);
     look.skinLayout = options.skinLayout;
     look.cornerStyle = options.cornerStyle;

@@ -64,7 +64,7 @@ struct MsgBoxOptions {
   // be; otherwise it copies a framework owner's look, or is plain orange.
   bool ownSkin = false;
   std::span<const std::uint8_t> skinImage;
-  std::optional<COLORREF> themeColour;  // not given: the image's average
+  std::optional<COLORREF> themeColour;  // not given, kNoThemeColour: the image's average
   std::optional<int> layerAlpha;        // not given: not layered
   int skinLayout = kSkinLayoutNatural;
   int cornerStyle = kCornersSquare;

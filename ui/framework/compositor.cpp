@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "ui/framework/control.h"
 #include "ui/framework/drawing.h"
@@ -91,14 +92,13 @@ RectF ToRectF(const RECT& pixels) {
                static_cast<REAL>(pixels.bottom - pixels.top));
 }
 
-// Where a control's bitmap is drawn: its bounds, unless the bitmap was
-// bounded to less, then the bitmap at its own size from the bounds' corner.
-RectF BitmapPlace(const RectF& bounds, GpBitmap* bitmap) {
+// Where a control's bitmap of width × height is drawn: its bounds, unless
+// the bitmap was bounded to less, then the bitmap at its own size from the
+// bounds' corner.
+RectF BitmapPlace(const RectF& bounds, int width, int height) {
   RectF place = bounds;
-  const float width = static_cast<float>(ImageWidth(bitmap));
-  const float height = static_cast<float>(ImageHeight(bitmap));
-  if (place.Width >= width + 1) place.Width = width;
-  if (place.Height >= height + 1) place.Height = height;
+  if (place.Width >= static_cast<float>(width) + 1) place.Width = static_cast<float>(width);
+  if (place.Height >= static_cast<float>(height) + 1) place.Height = static_cast<float>(height);
   return place;
 }
 
@@ -241,12 +241,9 @@ void Compositor::ComposePixels(RECT area) {
   area = Inside(area, width_, height_);
   if (IsEmpty(area) || !backBuffer_.Valid()) return;
   const RectF rect = ToRectF(area);
-  GpGraphics* graphics = backBuffer_.Graphics();
-  if (controlClip_)
-    SetClipRegion(graphics, controlClip_.get());
-  else
-    ResetClip(graphics);
-  SetClipRect(graphics, rect, CombineModeIntersect);
+  // A composition inside another (a class that re-skins the window while it
+  // is composed) gives the outer one its clip back.
+  const RectF outer = std::exchange(clipRect_, rect);
   backBuffer_.Sync();
   BitBlt(backBuffer_.Dc(), area.left, area.top, area.right - area.left, area.bottom - area.top,
          background_.Dc(), area.left, area.top, SRCCOPY);
@@ -257,10 +254,14 @@ void Compositor::ComposePixels(RECT area) {
   // graphics above went with the old buffers, and the area is composed
   // again into the new ones.
   if (generation_ != generation) {
+    clipRect_ = outer;
+    clipSet_ = false;
     if (hwnd_) queue_.Enqueue(area);
     return;
   }
-  ResetClip(graphics);
+  clipRect_ = outer;
+  if (clipSet_) ResetClip(backBuffer_.Graphics());
+  clipSet_ = false;
   ++counts_.composes;
   counts_.composedPixels += PixelCount(area);
   MergeArea(shown_, area);
@@ -284,23 +285,34 @@ void Compositor::ComposeControls(Ex_Control* first, const RectF& area, std::opti
   }
 }
 
-void Compositor::DrawControlBitmap(GpBitmap* bitmap, const RectF& place, int alpha,
+void Compositor::ApplyClip() {
+  GpGraphics* graphics = backBuffer_.Graphics();
+  if (controlClip_)
+    SetClipRegion(graphics, controlClip_.get());
+  else
+    ResetClip(graphics);
+  SetClipRect(graphics, clipRect_, CombineModeIntersect);
+  clipSet_ = true;
+}
+
+void Compositor::DrawControlBitmap(GpBitmap* bitmap, const RectF& bounds, int alpha,
                                    const std::optional<RECT>& pixels) {
+  const int width = ImageWidth(bitmap), height = ImageHeight(bitmap);
+  const RectF place = BitmapPlace(bounds, width, height);
   const RECT window{0, 0, width_, height_};
   const std::span<const RECT> clips =
       controlClip_ ? std::span<const RECT>(controlClipRects_) : std::span<const RECT>(&window, 1);
-  if (pixels && !clips.empty() && IsWholePixels(place) &&
-      static_cast<int>(place.Width) == ImageWidth(bitmap) &&
-      static_cast<int>(place.Height) == ImageHeight(bitmap) &&
+  if (pixels && !clips.empty() && IsWholePixels(place) && static_cast<int>(place.Width) == width &&
+      static_cast<int>(place.Height) == height &&
       BlendBitmap(backBuffer_, bitmap, static_cast<int>(place.X), static_cast<int>(place.Y),
                   *pixels, clips, alpha))
     return;
+  ApplyClip();
   DrawImageAlpha(backBuffer_.Graphics(), bitmap, place, alpha);
 }
 
 void Compositor::ComposeControl(Ex_Control* control, const RectF& area,
                                 std::optional<RECT> pixels) {
-  GpGraphics* graphics = backBuffer_.Graphics();
   const std::uint64_t serial = owner_.ControlSerial(control);
   const std::uint64_t generation = generation_;
   if (control->disabled_) {
@@ -308,19 +320,16 @@ void Compositor::ComposeControl(Ex_Control* control, const RectF& area,
     if (DispatchToControl(control, kMsgDisabledOpacity, 0, 1) == -1) alpha = alpha / 2;
     if (!IsAlive(control, serial) || generation_ != generation) return;
     if (GpBitmap* bitmap = control->bitmap_.get())
-      DrawControlBitmap(bitmap, BitmapPlace(control->bounds_, bitmap), alpha, pixels);
+      DrawControlBitmap(bitmap, control->bounds_, alpha, pixels);
   } else if (!control->TransitionRunning()) {
     if (GpBitmap* bitmap = control->bitmap_.get())
-      DrawControlBitmap(bitmap, BitmapPlace(control->bounds_, bitmap), control->opacity_, pixels);
+      DrawControlBitmap(bitmap, control->bounds_, control->opacity_, pixels);
   } else {
     ComposeTransition(control, area);
   }
   if (!IsAlive(control, serial) || generation_ != generation || !control->firstChild_) return;
-  GpRegion* saved = nullptr;
-  GdipCreateRegion(&saved);
-  GdiplusRegion savedClip(saved);
-  if (saved) GdipGetClip(graphics, saved);
-  SetClipRect(graphics, control->bounds_, CombineModeIntersect);
+  // Children are clipped to their parent's bounds too.
+  const RectF outer = std::exchange(clipRect_, Intersection(clipRect_, control->bounds_));
   std::optional<RECT> inside;
   if (pixels && IsWholePixels(control->bounds_)) {
     const RECT bounds = PixelsOf(control->bounds_);
@@ -328,7 +337,7 @@ void Compositor::ComposeControl(Ex_Control* control, const RectF& area,
                   std::min(pixels->right, bounds.right), std::min(pixels->bottom, bounds.bottom)};
   }
   ComposeControls(control->firstChild_, area, inside);
-  if (saved && generation_ == generation) SetClipRegion(graphics, saved);
+  clipRect_ = outer;
 }
 
 // The record a class receives with 10248 to compose its own transition frame.
@@ -345,16 +354,21 @@ struct TransitionComposition {
 
 void Compositor::ComposeTransition(Ex_Control* control, const RectF& area) {
   DibSurface& scratch = ScratchSurface();
+  // The class may draw with the graphics, and the frames below are drawn
+  // with GDI+.
+  ApplyClip();
   GpGraphics* graphics = backBuffer_.Graphics();
-  TransitionComposition record{backBuffer_.Dc(),
-                               graphics,
-                               scratch.Dc(),
-                               scratch.Graphics(),
-                               control->bitmap_.get(),
-                               control->snapshot_.get(),
-                               BitmapPlace(control->bounds_, control->bitmap_.get()),
-                               area.X,
-                               area.Y};
+  GpBitmap* const current = control->bitmap_.get();
+  TransitionComposition record{
+      backBuffer_.Dc(),
+      graphics,
+      scratch.Dc(),
+      scratch.Graphics(),
+      current,
+      control->snapshot_.get(),
+      BitmapPlace(control->bounds_, ImageWidth(current), ImageHeight(current)),
+      area.X,
+      area.Y};
   const std::uint64_t serial = owner_.ControlSerial(control);
   const std::uint64_t generation = generation_;
   if (DispatchToControl(control, kMsgComposeTransition, 0, reinterpret_cast<LPARAM>(&record)) >=
@@ -518,15 +532,6 @@ void Compositor::ForgetTransition(const Ex_Control* control) {
   const size_t before = transitions_.size();
   std::erase_if(transitions_, [control](const Transition& t) { return t.control == control; });
   if (transitions_.size() != before) ArmClock();
-}
-
-void Compositor::StepTransition(Ex_Control* control) {
-  if (!hwnd_ || !control->transitionRunning_) return;
-  const std::uint64_t serial = owner_.ControlSerial(control);
-  ++control->step_;
-  Note(control->bounds_);
-  EndFrame();
-  if (IsAlive(control, serial) && control->step_ >= control->frames_) FinishTransition(control);
 }
 
 void Compositor::FinishTransition(Ex_Control* control) {

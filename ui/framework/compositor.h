@@ -93,8 +93,6 @@ class Compositor {
   // The clock plays every running transition of the window, one frame per
   // transition interval, composing and showing all of a tick's frames once.
   void StartTransition(Ex_Control* control);
-  // Plays one frame of `control`'s transition now, ending it after its last.
-  void StepTransition(Ex_Control* control);
   void ForgetTransition(const Ex_Control* control);
 
   const PaintCounts& Counts() const { return counts_; }
@@ -131,7 +129,10 @@ class Compositor {
   // bounds taken out; none when one of them lies between pixels.
   void ComposeControls(Ex_Control* first, const RectF& area, std::optional<RECT> pixels);
   void ComposeControl(Ex_Control* control, const RectF& area, std::optional<RECT> pixels);
-  void DrawControlBitmap(Gdiplus::GpBitmap* bitmap, const RectF& place, int alpha,
+  // Sets the GDI+ clip of what is being composed, for a draw with GDI+.
+  // Most controls are blended without GDI+ and need none.
+  void ApplyClip();
+  void DrawControlBitmap(Gdiplus::GpBitmap* bitmap, const RectF& bounds, int alpha,
                          const std::optional<RECT>& pixels);
   void ComposeTransition(Ex_Control* control, const RectF& area);
   // Pushes what was composed since the last push.
@@ -160,6 +161,11 @@ class Compositor {
   bool framePosted_ = false;
   bool lateFrame_ = false;
   bool composing_ = false;
+  // What is being composed: its area narrowed to the bounds of the controls
+  // whose children are composed, within the control clip.
+  RectF clipRect_;
+  // The back buffer's graphics hold a clip this composition set.
+  bool clipSet_ = false;
   std::vector<Transition> transitions_;
   UINT clockPeriod_ = 0;  // 0: the clock is stopped
   PaintCounts counts_;

@@ -432,19 +432,6 @@ bool Ex_Control::StopTransition() {
   return running;
 }
 
-void CALLBACK Ex_Control::TransitionTick(HWND host, UINT, UINT_PTR identifier, DWORD) {
-  Ex_Window* window = Ex_Window::FromHandle(host);
-  auto* control = reinterpret_cast<Ex_Control*>(identifier - 1);
-  // A tick queued before a control at this address went is not for the
-  // control that lives there now, and its timer is not this one's to kill.
-  if (window && window->registry_.IsRetired(control)) return;
-  if (!window || !window->IsLiveControl(control) || !control->transitionRunning_) {
-    KillTimer(host, identifier);
-    return;
-  }
-  window->Painter().StepTransition(control);
-}
-
 void Ex_Control::BeforePaint(PaintContext&) {}
 void Ex_Control::AfterPaint(PaintContext&) {}
 

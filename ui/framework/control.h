@@ -94,9 +94,6 @@ class Ex_Control {
   void UnlockRedraw() { redrawEnabled_ = 1; }
   // Whether finished paints are pushed to the window.
   bool RedrawEnabled() const { return redrawEnabled_ != 0; }
-  // Plays one frame of the control's transition now (the window's clock
-  // plays them on its own); the identifier is the reference + 1.
-  static void CALLBACK TransitionTick(HWND window, UINT message, UINT_PTR identifier, DWORD time);
   virtual void BeforePaint(PaintContext& context);
   virtual void AfterPaint(PaintContext& context);
   // The class's reaction to a message; −1 means not handled.

@@ -1,9 +1,9 @@
 #pragma once
 // Records that a window hands out in message parameters (packed control
-// messages, redraw rectangles). The window owns them until the message comes
-// back. A record is named by a ticket that is never issued twice, so neither
-// a forged or repeated message nor one that outlived its record (whose memory
-// may hold a newer record by now) can reach a record it was not issued for.
+// messages). The window owns them until the message comes back. A record is
+// named by a ticket that is never issued twice, so neither a forged or
+// repeated message nor one that outlived its record (whose memory may hold a
+// newer record by now) can reach a record it was not issued for.
 #include <cstdint>
 #include <memory>
 #include <optional>

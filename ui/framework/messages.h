@@ -20,6 +20,10 @@ enum FrameworkMessage : UINT {
   kMsgSetMnemonic = 10251,  // to a window
   kMsgPresent = 10253,      // to a window
   kMsgDisabledOpacity = 10254,
+  // 10256 is no message of the framework: a window takes no redraw asked by
+  // message, whose lParam would be the address of a rectangle that any
+  // process could post. Areas are asked for with Ex_Control::Invalidate or
+  // Ex_Window::QueueRedraw.
   kMsgBoundsChanged = 10257,   // to a window, then to the control
   kMsgControlMessage = 10258,  // to a window
   kMsgHasFocus = 10260,
@@ -39,8 +43,9 @@ inline constexpr UINT kMsgDoubleClick = WM_LBUTTONDBLCLK;
 // wParam of a WM_LBUTTONDOWN that is the second press of a double click.
 inline constexpr WPARAM kDoubleClickMark = 10086;
 
-// How a redraw request is queued: appended, composed at once, or prepended.
-enum RedrawKind : int { kRedrawAppend = 0, kRedrawNow = 1, kRedrawPrepend = 2 };
+// How Ex_Window::QueueRedraw takes an area: composed at the end of the
+// frame, or at once.
+enum RedrawKind : int { kRedrawAppend = 0, kRedrawNow = 1 };
 
 // Transition effects of a control's animated repaint.
 enum TransitionEffect : int {

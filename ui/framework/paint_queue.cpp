@@ -57,10 +57,6 @@ void MergeArea(std::vector<RECT>& areas, RECT area) {
   areas.push_back(area);
 }
 
-void Ex_PaintQueue::Enqueue(const RectF& rect, int) {
-  Enqueue(PixelsOf(rect));
-}
-
 void Ex_PaintQueue::Enqueue(const RECT& pixels) {
   MergeArea(areas_, pixels);
 }

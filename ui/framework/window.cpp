@@ -237,10 +237,6 @@ bool Ex_Window::Attach(HWND window, const AttachOptions& options) {
   return true;
 }
 
-Ex_Control* Ex_Window::TitleLabel() const {
-  return titleLabel_.get();
-}
-
 void Ex_Window::CreateCaption() {
   if (captionFlags_ & kCaptionIcon) {
     auto icon = reinterpret_cast<HICON>(SendMessageW(hwnd_, WM_GETICON, ICON_SMALL, 0));
@@ -329,7 +325,7 @@ int Ex_Window::SetSkin(std::span<const std::uint8_t> image, std::optional<COLORR
     skinImage_ = LoadBitmapFromBytes(image, false);
     if (skinImage_) themeColour_ = AverageColour(skinImage_.get());
   }
-  if (themeColour && *themeColour != static_cast<COLORREF>(-1)) themeColour_ = *themeColour;
+  if (themeColour && *themeColour != kNoThemeColour) themeColour_ = *themeColour;
 
   const bool layered = layerAlpha_ != kNotLayered;
   if (transition == kSkinFadeIn && layered) {
@@ -477,7 +473,7 @@ void Ex_Window::SetShadowColour(COLORREF colour) {
   shadowColour_ = colour;
 }
 
-void Ex_Window::ComposeArea(const RectF& rect, bool) {
+void Ex_Window::ComposeArea(const RectF& rect) {
   compositor_.ComposeNow(rect);
 }
 

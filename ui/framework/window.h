@@ -5,9 +5,12 @@
 // BitBlt, or with UpdateLayeredWindow for a layered window. It routes the
 // window's input to its controls and plays the show and close animations.
 //
-// window.cpp: attach, skin, buffers, composition; window_input.cpp: message
-// routing, focus, mnemonics, tooltips; window_animation.cpp: show, fade-in,
-// close animation and the nested message pumps.
+// window.cpp: attach, the control registry, caption, skin and buffers, and
+// the hand-over to the compositor (compositor.h), which composes and shows;
+// window_input.cpp: message routing, focus, mnemonics, tooltips;
+// window_timers.cpp: the controls' timers, which wait while nothing can be
+// seen; window_animation.cpp: show, fade-in, close animation and the nested
+// message pumps.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -81,6 +84,9 @@ enum CloseAnimationValue : int {
   kCloseWipeToTop = 6,     // at the top edge; any value not named here too
   kCloseShrinkToCentre = 7,
 };
+// The theme colour that stands for none given (Attach, SetSkin, a message
+// box): the skin image's average colour, or the colour the window has, stays.
+inline constexpr COLORREF kNoThemeColour = static_cast<COLORREF>(-1);
 
 using BackgroundPaintHook = std::function<void(HWND, Gdiplus::GpGraphics*, int, int)>;
 // Sees every message first; a result other than −1 ends its processing.
@@ -92,6 +98,7 @@ using ControlHook = std::function<void(HWND, Ex_Control*, WPARAM, LPARAM, int)>;
 // What Attach takes besides the window; every field has its default.
 struct AttachOptions {
   std::span<const std::uint8_t> skinImage;  // empty: none
+  // Not given or kNoThemeColour: the skin image's average colour.
   std::optional<COLORREF> themeColour;
   std::optional<int> captionFlags;      // not given: kCaptionStandard
   int layerAlpha = kNotLayered;         // or 0–255
@@ -211,8 +218,6 @@ class Ex_Window {
   bool BlurBehind() const { return blurBehind_ != 0; }
   RECT NineGrid() const { return nineGrid_; }
   // The caption objects; null (or none) when the caption flags leave them out.
-  Ex_Control* TitleLabel() const;
-  // The drawn title with its own interface (text, colour).
   Ex_CaptionTitle* Title() const { return titleLabel_.get(); }
   Ex_Picture* IconPicture() const { return iconPicture_.get(); }
   const std::vector<std::unique_ptr<Ex_CaptionButton>>& CaptionButtons() const {
@@ -224,8 +229,6 @@ class Ex_Window {
   int Height() const { return height_; }
   const DibSurface& BackBuffer() const { return compositor_.BackBuffer(); }
   HWND TooltipWindow() const { return tooltip_; }
-  // The areas waiting for the end of the frame.
-  Ex_PaintQueue& PaintQueue() { return compositor_.Queue(); }
   // The owner of the window's paint protocol: buffers, window DC, busy
   // count, waiting areas, transition clock (and what they did, counted).
   Compositor& Painter() { return compositor_; }
@@ -233,7 +236,7 @@ class Ex_Window {
   // Recomposes `rect` from the skin and the controls' bitmaps at once; it
   // is shown at the end of the frame. While the window is busy the area is
   // kept and recomposed when busy ends.
-  void ComposeArea(const RectF& rect, bool present);
+  void ComposeArea(const RectF& rect);
   // Saves the back buffer as a PNG file (for looking at it).
   bool SaveBackBuffer(const std::wstring& path) const;
 

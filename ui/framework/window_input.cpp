@@ -184,8 +184,6 @@ LRESULT Ex_Window::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT Ex_Window::DefaultHandling(UINT message, WPARAM wParam, LPARAM lParam) {
-  // Draining runs to its end on this thread, so there is nothing to wait for
-  // here: a message that arrives during a drain is simply handled.
   if (!hwnd_) return 0;
   return CallWindowProcW(previousProc_, hwnd_, message, wParam, lParam);
 }

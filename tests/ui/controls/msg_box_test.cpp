@@ -13,6 +13,7 @@
 #include "ui/controls/popup_properties.h"
 #include "ui/controls/text_control.h"
 #include "ui/framework/caption_button.h"
+#include "ui/framework/caption_title.h"
 #include "ui/framework/text_drawing.h"
 
 namespace {
@@ -43,8 +44,7 @@ std::vector<Ex_TextControl*> ButtonsOf(HWND box) {
 Ex_Label* TextOf(HWND box) {
   Ex_Window* window = Ex_Window::FromHandle(box);
   for (Ex_Control* c = window ? window->FirstControl() : nullptr; c; c = c->NextSibling())
-    if (auto* label = dynamic_cast<Ex_Label*>(c); label && label != window->TitleLabel())
-      return label;
+    if (auto* label = dynamic_cast<Ex_Label*>(c); label && c != window->Title()) return label;
   return nullptr;
 }
 

@@ -93,7 +93,6 @@ TEST_F(CaptionTest, AMainWindowCaptionIsLaidOutFromTheRight) {
                 {{kCaptionClose, 595, 39}, {kCaptionMinimize, 567, 28}, {kCaptionMenu, 539, 28}});
   EXPECT_EQ(window.IconPicture(), nullptr);
   Ex_CaptionTitle* title = window.Title();
-  EXPECT_EQ(window.TitleLabel(), title);
   ASSERT_NE(title, nullptr);
   EXPECT_EQ(title->Bounds().X, 11);
   EXPECT_EQ(title->Bounds().Y, 10);
@@ -125,9 +124,9 @@ TEST_F(CaptionTest, TheStandardCaptionHasIconTitleAndTheStylesButtons) {
   EXPECT_EQ(window.IconPicture()->Bounds().Y, 11);
   EXPECT_EQ(window.IconPicture()->Width(), 16);
   EXPECT_FALSE(window.IconPicture()->Focusable());
-  ASSERT_NE(window.TitleLabel(), nullptr);
-  EXPECT_EQ(window.TitleLabel()->Bounds().X, 28);
-  EXPECT_EQ(window.TitleLabel()->Width(), 539 - 28);
+  ASSERT_NE(window.Title(), nullptr);
+  EXPECT_EQ(window.Title()->Bounds().X, 28);
+  EXPECT_EQ(window.Title()->Width(), 539 - 28);
 }
 
 TEST_F(CaptionTest, AResizeLaysTheCaptionOutAgain) {
@@ -136,7 +135,7 @@ TEST_F(CaptionTest, AResizeLaysTheCaptionOutAgain) {
   Pump();
   ExpectButtons(window,
                 {{kCaptionClose, 455, 39}, {kCaptionMinimize, 427, 28}, {kCaptionMenu, 399, 28}});
-  EXPECT_EQ(window.TitleLabel()->Width(), 399 - 11);
+  EXPECT_EQ(window.Title()->Width(), 399 - 11);
 }
 
 TEST_F(CaptionTest, TheTitleFollowsTheWindowText) {
@@ -152,7 +151,7 @@ TEST_F(CaptionTest, ACaptionChangeComposesAndShowsTheTitleOnce) {
   window.Painter().ResetCounts();
   SetWindowTextW(hwnd, L"历史版本");
   Pump();
-  const RectF b = window.TitleLabel()->Bounds();
+  const RectF b = window.Title()->Bounds();
   const std::int64_t area =
       static_cast<std::int64_t>(b.Width) * static_cast<std::int64_t>(b.Height);
   const PaintCounts& counts = window.Painter().Counts();

@@ -65,7 +65,9 @@ TEST_P(CompositorTest, ARestartedFadeComposesWhatTheStoppedOneLeft) {
   Settle();
   button.TransitionFrames(4);
   button.Redraw();
-  Ex_Control::TransitionTick(hwnd, WM_TIMER, reinterpret_cast<UINT_PTR>(&button) + 1, 0);
+  // The first frame of the clock; the long interval keeps the next one away
+  // from the counts below.
+  ASSERT_TRUE(PumpEachUntil([&] { return button.TransitionStep() == 1; }));
   window.Painter().ResetCounts();
   button.Redraw();  // stops the fade half-way and starts another
   Pump();
@@ -210,6 +212,35 @@ TEST_P(CompositorTest, AreasOutsideTheWindowAreNotNoted) {
   Pump();
   EXPECT_EQ(Counts().composes, 1);
   EXPECT_EQ(Counts().composedPixels, 20 * 10);
+}
+
+// Controls off whole pixels are drawn by GDI+, not blended: its clip must be
+// what the blend keeps to.
+TEST_P(CompositorTest, ControlsDrawnByGdiPlusStayInsideTheAreaTheirParentAndTheFrame) {
+  constexpr Argb kRed = 0xFEFE0000, kGreen = 0xFE00FE00;
+  const std::uint32_t corner = Pixel(2, 2);  // outside the frame controls are kept in
+  TestControl control(kRed), parent(kRed), child(kGreen), atCorner(kGreen);
+  control.Create(hwnd, RectF(20.5f, 20.5f, 40, 30), 2, true);
+  parent.Create(hwnd, RectF(100, 20, 40, 30), 2, true);
+  child.Create(&parent, RectF(120.5f, 30.5f, 40, 30), 2, true);
+  atCorner.Create(hwnd, RectF(0.5f, 0.5f, 15, 15), 2, true);
+  Pump();
+  EXPECT_TRUE(PixelNear(Pixel(130, 40), kGreen, 2));
+  EXPECT_TRUE(PixelNear(Pixel(150, 40), ThemePixel(), 1));  // the child outside its parent
+  EXPECT_TRUE(PixelNear(Pixel(130, 55), ThemePixel(), 1));
+  EXPECT_TRUE(PixelNear(Pixel(10, 10), kGreen, 2));
+  EXPECT_EQ(Pixel(2, 2), corner);
+
+  // The bitmap changes, but only part of the control is composed again.
+  control.LockRedraw();
+  control.colour = kGreen;
+  control.Redraw();
+  window.ComposeArea(RectF(30, 30, 10, 10));
+  Pump();
+  EXPECT_TRUE(PixelNear(Pixel(35, 35), kGreen, 2));
+  EXPECT_TRUE(PixelNear(Pixel(25, 25), kRed, 2));
+  EXPECT_TRUE(PixelNear(Pixel(45, 35), kRed, 2));
+  EXPECT_TRUE(PixelNear(Pixel(35, 45), kRed, 2));
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, CompositorTest, ::testing::Bool(), LayeredName);

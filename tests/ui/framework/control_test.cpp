@@ -156,24 +156,23 @@ TEST_P(ControlTest, HandlersRunAfterTheClassAndTheFirstMatchWins) {
 
 TEST_P(ControlTest, CrossFadeTakesItsFramesInTicks) {
   TestControl control(kRed);
-  control.Create(hwnd, RectF(20, 20, 40, 30), 2, true, true, nullptr, 1000);
+  control.Create(hwnd, RectF(20, 20, 40, 30), 2, true, true, nullptr, 20);
   Pump();
   control.colour = kGreen;
   control.TransitionFrames(4);
   control.Redraw();
   EXPECT_EQ(control.Count(kMsgTransitionStarted), 1);
   EXPECT_TRUE(control.TransitionRunning());
-  const UINT_PTR timer = reinterpret_cast<UINT_PTR>(&control) + 1;
-  Ex_Control::TransitionTick(hwnd, WM_TIMER, timer, 0);
-  Ex_Control::TransitionTick(hwnd, WM_TIMER, timer, 0);
-  EXPECT_EQ(control.TransitionStep(), 2);
+  EXPECT_EQ(control.TransitionStep(), 0);
+  // The window's clock plays one frame per tick; each is looked at before
+  // the next tick is handled.
+  ASSERT_TRUE(PumpEachUntil([&] { return control.TransitionStep() == 2; }));
   // Halfway: red and green mixed.
   EXPECT_NEAR(RedOf(Pixel(40, 35)), 127, 8);
   EXPECT_NEAR(GreenOf(Pixel(40, 35)), 127, 8);
-  Ex_Control::TransitionTick(hwnd, WM_TIMER, timer, 0);
+  ASSERT_TRUE(PumpEachUntil([&] { return control.TransitionStep() == 3; }));
   EXPECT_EQ(control.Count(kMsgTransitionFinished), 0);
-  Ex_Control::TransitionTick(hwnd, WM_TIMER, timer, 0);
-  EXPECT_EQ(control.Count(kMsgTransitionFinished), 1);
+  ASSERT_TRUE(PumpEachUntil([&] { return control.Count(kMsgTransitionFinished) == 1; }));
   EXPECT_EQ(control.TransitionStep(), 0);
   EXPECT_FALSE(control.TransitionRunning());
   EXPECT_EQ(control.transitionFrames, 3);  // ticks 1–3 composed a transition frame
@@ -198,12 +197,12 @@ TEST_P(ControlTest, TransitionRunsOnItsTimerAndFramesZeroShowsAtOnce) {
 
 TEST_P(ControlTest, SlideDownMovesTheOldPictureOutAndTheNewOneIn) {
   TestControl control(kRed);
-  control.Create(hwnd, RectF(20, 20, 40, 30), 2, true, true, nullptr, 1000, 0, kSlideDown);
+  control.Create(hwnd, RectF(20, 20, 40, 30), 2, true, true, nullptr, 20, 0, kSlideDown);
   Pump();
   control.colour = kGreen;
   control.TransitionFrames(2);
   control.Redraw();
-  Ex_Control::TransitionTick(hwnd, WM_TIMER, reinterpret_cast<UINT_PTR>(&control) + 1, 0);
+  ASSERT_TRUE(PumpEachUntil([&] { return control.TransitionStep() == 1; }));
   EXPECT_TRUE(PixelNear(Pixel(40, 25), kGreen, 2));        // upper half: the new picture
   EXPECT_TRUE(PixelNear(Pixel(40, 45), kRed, 2));          // lower half: the old one
   EXPECT_TRUE(PixelNear(Pixel(40, 55), ThemePixel(), 1));  // nothing below the control

@@ -30,7 +30,8 @@ TEST_P(RobustnessTest, ForgedFrameworkMessagesAreIgnored) {
   const LPARAM junk = 0x12345678;
   EXPECT_EQ(SendMessageW(hwnd, kMsgControlMessage, ControlParam(&control), junk), 0);
   EXPECT_EQ(SendMessageW(hwnd, kMsgControlMessage, 0x1000, junk), 0);
-  constexpr UINT kRedrawRequest = 10256;  // a redraw asked by message: not taken
+  // A redraw asked by message, a rectangle's address in lParam: not taken.
+  constexpr UINT kRedrawRequest = 10256;
   EXPECT_EQ(SendMessageW(hwnd, kRedrawRequest, kRedrawNow, junk), 0);
   EXPECT_EQ(SendMessageW(hwnd, kRedrawRequest, kRedrawAppend, junk), 0);
   EXPECT_EQ(SendMessageW(hwnd, kMsgBoundsChanged, 0x1000, 1), 0);
@@ -51,7 +52,8 @@ TEST_P(RobustnessTest, MessagesForADestroyedControlAreDropped) {
   control.received.clear();
   Pump();
   EXPECT_TRUE(control.received.empty());
-  // A redraw request is a copy: recomposing it cannot read the dead control.
+  // The invalidated area is kept as a copy: recomposing it cannot read the
+  // dead control.
   EXPECT_TRUE(PixelNear(Pixel(30, 30), ThemePixel(), 1));
 }
 

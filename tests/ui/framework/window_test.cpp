@@ -224,6 +224,15 @@ TEST_P(SkinTest, OverlappingFadeInsEndNotBusyAndClicksStillArrive) {
   EXPECT_EQ(control.Count(kMsgClick), 1);
 }
 
+TEST_P(SkinTest, NoThemeColourKeepsTheColourTheSkinGives) {
+  window.SetSkin(EncodedPng(0xFFFF0000), kNoThemeColour, 0);  // red
+  EXPECT_EQ(window.ThemeColour(), RGB(255, 0, 0));
+  window.SetSkin({}, kNoThemeColour, 0);
+  EXPECT_EQ(window.ThemeColour(), RGB(255, 0, 0));
+  window.SetSkin({}, RGB(0, 255, 0), 0);
+  EXPECT_EQ(window.ThemeColour(), RGB(0, 255, 0));
+}
+
 TEST_P(SkinTest, SkinImageFromAnotherWindowIsACopy) {
   const std::vector<std::uint8_t> encoded = EncodedPng(0xFFFF0000);  // red
   window.SetSkin(encoded, std::nullopt, 0);
