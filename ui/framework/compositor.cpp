@@ -152,8 +152,8 @@ bool Compositor::Resize(int width, int height) {
   height_ = height;
   queue_.Clear();
   shown_.clear();
-  const bool made = backBuffer_.Create(windowDc_.get(), width, height) &&
-                    background_.Create(windowDc_.get(), width, height);
+  const bool made = backBuffer_.Reshape(windowDc_.get(), width, height) &&
+                    background_.Reshape(windowDc_.get(), width, height);
   GrowScratchSurface(windowDc_.get(), width, height);
   return made;
 }

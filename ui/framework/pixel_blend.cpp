@@ -71,7 +71,7 @@ bool BlendBitmap(DibSurface& target, GpBitmap* bitmap, int x, int y, const RECT&
                                                  (row - visible.top) * data.Stride) +
           (part.left - visible.left);
       std::uint32_t* destination =
-          pixels + static_cast<std::size_t>(row) * target.Width() + part.left;
+          pixels + static_cast<std::size_t>(row) * target.Stride() + part.left;
       for (LONG column = part.left; column < part.right; ++column, ++source, ++destination)
         *destination = BlendPixel(*destination, *source, alpha);
     }
