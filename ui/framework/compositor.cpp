@@ -73,18 +73,6 @@ bool IsWholePixels(const RectF& rect) {
   return IsWhole(rect.X) && IsWhole(rect.Y) && IsWhole(rect.Width) && IsWhole(rect.Height);
 }
 
-// The rectangles a GDI region is made of.
-std::vector<RECT> RegionRects(HRGN region) {
-  const DWORD size = GetRegionData(region, 0, nullptr);
-  if (size < sizeof(RGNDATAHEADER)) return {};
-  std::vector<std::uint8_t> bytes(size);
-  auto* data = reinterpret_cast<RGNDATA*>(bytes.data());
-  if (GetRegionData(region, size, data) != size) return {};
-  const auto* rects = reinterpret_cast<const RECT*>(data->Buffer);
-  const DWORD count = std::min<DWORD>(data->rdh.nCount, (size - data->rdh.dwSize) / sizeof(RECT));
-  return std::vector<RECT>(rects, rects + count);
-}
-
 RectF ToRectF(const RECT& pixels) {
   return RectF(static_cast<REAL>(pixels.left), static_cast<REAL>(pixels.top),
                static_cast<REAL>(pixels.right - pixels.left),

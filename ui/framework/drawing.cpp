@@ -1,5 +1,6 @@
 #include "ui/framework/drawing.h"
 
+#include <algorithm>
 #include <array>
 #include <initializer_list>
 
@@ -53,6 +54,17 @@ GdiplusRegion RegionFromHrgn(HRGN region) {
   GpRegion* result = nullptr;
   if (GdipCreateRegionHrgn(region, &result) != Ok) return nullptr;
   return GdiplusRegion(result);
+}
+
+std::vector<RECT> RegionRects(HRGN region) {
+  const DWORD size = GetRegionData(region, 0, nullptr);
+  if (size < sizeof(RGNDATAHEADER)) return {};
+  std::vector<std::uint8_t> bytes(size);
+  auto* data = reinterpret_cast<RGNDATA*>(bytes.data());
+  if (GetRegionData(region, size, data) != size) return {};
+  const auto* rects = reinterpret_cast<const RECT*>(data->Buffer);
+  const DWORD count = std::min<DWORD>(data->rdh.nCount, (size - data->rdh.dwSize) / sizeof(RECT));
+  return std::vector<RECT>(rects, rects + count);
 }
 
 GdiplusPen MakePen(Argb colour, float width, Unit unit) {
