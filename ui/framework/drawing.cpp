@@ -102,6 +102,13 @@ void DrawRoundRect(GpGraphics* graphics, const RectF& rect, float cornerSize, Ar
 }
 
 void FillGradientRect(GpGraphics* graphics, const RectF& rect, Argb from, Argb to, int mode) {
+  // Drawn over what is there, a wholly transparent gradient changes no
+  // pixel: it is not filled at all (most labels have one).
+  CompositingMode compositing = CompositingModeSourceCopy;
+  if ((from >> 24) == 0 && (to >> 24) == 0 &&
+      GdipGetCompositingMode(graphics, &compositing) == Ok &&
+      compositing == CompositingModeSourceOver)
+    return;
   GpLineGradient* brush = nullptr;
   if (GdipCreateLineBrushFromRect(&rect, from, to, static_cast<LinearGradientMode>(mode),
                                   WrapModeTileFlipXY, &brush) != Ok)

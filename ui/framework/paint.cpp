@@ -33,7 +33,7 @@ bool PaintBegin(Ex_Control* control, PaintContext& context, std::optional<RectF>
       if (stopped) painter.Invalidate(control->bounds_);
       control->snapshot_ = CloneArea(control->bitmap_.get(), context.rect);
     }
-    if (context.graphics) {
+    if (context.graphics && !ClearPixels(context.bitmap, context.graphics, context.rect)) {
       SetClipRect(context.graphics, context.rect);
       GdipGraphicsClear(context.graphics, 0);
       ResetClip(context.graphics);
