@@ -436,10 +436,14 @@ void Compositor::Present(std::optional<RectF> area) {
   const RECT whole{0, 0, width_, height_};
   const RECT pixels = area ? Inside(PixelsOf(*area), width_, height_) : whole;
   if (IsEmpty(pixels)) return;
-  if (layered_)
+  if (layered_) {
     UpdateLayered(backBuffer_.Dc(), pixels);
-  else
-    Blit(pixels);
+    return;
+  }
+  Blit(pixels);
+  // All of the window is on screen: a paint the system asked for meanwhile
+  // (a resize, a new region) would only put it there again.
+  if (!area) ValidateRect(hwnd_, nullptr);
 }
 
 void Compositor::Blit(const RECT& area) {
