@@ -10,6 +10,9 @@
 //   resize   the window 20 pixels wider and higher or back: skin drawn
 //            again, controls laid out, composed and shown
 //
+// For reference it also resizes a window of the framework's class that no
+// framework object is attached to: the system's own part of a resize.
+//
 // Every job runs through the message loop, as in the program. The rounds
 // alternate the jobs with the floor, and each takes its least time per run
 // over the rounds, which a busy machine disturbs least. The last line is
@@ -149,6 +152,39 @@ class MainWindow {
   bool grown_ = false;
 };
 
+// A window of the framework's class without the framework.
+class BareWindow {
+ public:
+  bool Open(int x) {
+    FrameWindowOptions frame;
+    frame.title = "bare";
+    frame.x = x;
+    frame.y = 0;
+    frame.width = kWidth;
+    frame.height = kHeight;
+    hwnd_ = CreateFrameWindow(frame);
+    if (!hwnd_) return false;
+    ShowWindow(hwnd_, SW_SHOWNOACTIVATE);
+    HandleMessages();
+    return true;
+  }
+  void Close() {
+    if (IsWindow(hwnd_)) DestroyWindow(hwnd_);
+    HandleMessages();
+  }
+  void Resize() {
+    grown_ = !grown_;
+    const int growth = grown_ ? kGrowth : 0;
+    SetWindowPos(hwnd_, nullptr, 0, 0, kWidth + growth, kHeight + growth,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    HandleMessages();
+  }
+
+ private:
+  HWND hwnd_ = nullptr;
+  bool grown_ = false;
+};
+
 struct Job {
   const char* name;
   std::function<void()> run;
@@ -188,13 +224,27 @@ int main() {
       job.best = std::min(job.best, PerRun(job.run, job.runs));
     }
   }
+  // In the layered window's place once that is done: the screen has no
+  // room for a third window that overlaps neither.
+  layered.Close();
+  BareWindow bare;
+  Job bareResize{"resize, bare window", [&] { bare.Resize(); }, 4};
+  if (bare.Open(kWidth + 20)) {
+    for (int round = 0; round < kRounds; ++round) {
+      floor.best = std::min(floor.best, PerRun(floor.run, floor.runs));
+      bareResize.best = std::min(bareResize.best, PerRun(bareResize.run, bareResize.runs));
+    }
+    bare.Close();
+  }
   std::printf("%-28s %8.3f ms\n", floor.name, floor.best * 1e3);
   for (const Job& job : jobs)
     std::printf("%-28s %8.3f ms  %7.2f x the blit\n", job.name, job.best * 1e3,
                 job.best / floor.best);
+  if (bareResize.best < std::numeric_limits<double>::max())
+    std::printf("%-28s %8.3f ms  %7.2f x the blit\n", bareResize.name, bareResize.best * 1e3,
+                bareResize.best / floor.best);
   std::printf("compose ratio vs blit: %.2f, hover: %.2f, resize: %.2f\n", jobs[0].best / floor.best,
               jobs[2].best / floor.best, jobs[3].best / floor.best);
   plain.Close();
-  layered.Close();
   return 0;
 }

@@ -74,18 +74,6 @@ bool IsWholePixels(const RectF& rect) {
   return IsWhole(rect.X) && IsWhole(rect.Y) && IsWhole(rect.Width) && IsWhole(rect.Height);
 }
 
-// The rectangles a GDI region is made of.
-std::vector<RECT> RegionRects(HRGN region) {
-  const DWORD size = GetRegionData(region, 0, nullptr);
-  if (size < sizeof(RGNDATAHEADER)) return {};
-  std::vector<std::uint8_t> bytes(size);
-  auto* data = reinterpret_cast<RGNDATA*>(bytes.data());
-  if (GetRegionData(region, size, data) != size) return {};
-  const auto* rects = reinterpret_cast<const RECT*>(data->Buffer);
-  const DWORD count = std::min<DWORD>(data->rdh.nCount, (size - data->rdh.dwSize) / sizeof(RECT));
-  return std::vector<RECT>(rects, rects + count);
-}
-
 RectF ToRectF(const RECT& pixels) {
   return RectF(static_cast<REAL>(pixels.left), static_cast<REAL>(pixels.top),
                static_cast<REAL>(pixels.right - pixels.left),
@@ -152,8 +140,8 @@ bool Compositor::Resize(int width, int height) {
   height_ = height;
   queue_.Clear();
   shown_.clear();
-  const bool made = backBuffer_.Create(windowDc_.get(), width, height) &&
-                    background_.Create(windowDc_.get(), width, height);
+  const bool made = backBuffer_.Reshape(windowDc_.get(), width, height) &&
+                    background_.Reshape(windowDc_.get(), width, height);
   GrowScratchSurface(windowDc_.get(), width, height);
   return made;
 }
@@ -462,10 +450,14 @@ void Compositor::Present(std::optional<RectF> area) {
   const RECT whole{0, 0, width_, height_};
   const RECT pixels = area ? Inside(PixelsOf(*area), width_, height_) : whole;
   if (IsEmpty(pixels)) return;
-  if (layered_)
+  if (layered_) {
     UpdateLayered(backBuffer_.Dc(), pixels);
-  else
-    Blit(pixels);
+    return;
+  }
+  Blit(pixels);
+  // All of the window is on screen: a paint the system asked for meanwhile
+  // (a resize, a new region) would only put it there again.
+  if (!area) ValidateRect(hwnd_, nullptr);
 }
 
 void Compositor::Blit(const RECT& area) {

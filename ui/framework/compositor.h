@@ -43,8 +43,8 @@ class Compositor {
   bool Attach(HWND window, int width, int height, bool layered);
   // Stops the clock and releases the buffers and the DC.
   void Detach();
-  // New buffers of width × height; their pictures are made again by the
-  // next skin.
+  // Buffers of width × height, transparent (their memory kept when it is
+  // large enough); their pictures are made again by the next skin.
   bool Resize(int width, int height);
   // Changes whenever the buffers are made again or released: code that ran
   // a class, a hook or a message pump in between holds none of them (nor

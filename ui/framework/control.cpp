@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 #include "ui/framework/paint.h"
 #include "ui/framework/window.h"
@@ -115,8 +116,26 @@ bool Ex_Control::MakeBitmap(int width, int height) {
   if (width <= 0 || height <= 0) return false;
   width = std::min(width, LargestBitmapSide(SM_CXMAXTRACK));
   height = std::min(height, LargestBitmapSide(SM_CYMAXTRACK));
+  const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  // A much smaller control gives the memory back.
+  if (count > pixelCapacity_ || pixelCapacity_ > 4 * count) {
+    // A control that grows gets room to grow further.
+    const std::size_t room = count > pixelCapacity_ && pixelCapacity_ > 0 ? count / 2 : 0;
+    pixels_.reset();
+    pixelCapacity_ = 0;
+    for (const std::size_t capacity : {count + room, count}) {
+      pixels_.reset(new (std::nothrow) std::uint32_t[capacity]);
+      if (pixels_) {
+        pixelCapacity_ = capacity;
+        break;
+      }
+    }
+    if (!pixels_) return false;
+  }
+  std::fill_n(pixels_.get(), count, 0u);
   GpBitmap* bitmap = nullptr;
-  if (GdipCreateBitmapFromScan0(width, height, 0, PixelFormat32bppPARGB, nullptr, &bitmap) != Ok)
+  if (GdipCreateBitmapFromScan0(width, height, width * 4, PixelFormat32bppPARGB,
+                                reinterpret_cast<BYTE*>(pixels_.get()), &bitmap) != Ok)
     return false;
   bitmap_.reset(bitmap);
   GpGraphics* graphics = nullptr;
@@ -189,6 +208,8 @@ void Ex_Control::Release(bool tellClass) {
   tag_.clear();
   graphics_.reset();
   bitmap_.reset();
+  pixels_.reset();
+  pixelCapacity_ = 0;
   snapshot_.reset();
   events_.clear();
   hostWindow_ = nullptr;

@@ -5,7 +5,10 @@
 //
 // A control's reference is its address. Windows keep a registry of the
 // controls created on them and ignore messages naming any other address.
+#include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -157,6 +160,11 @@ class Ex_Control {
   Ex_Control* previous_ = nullptr;
   Ex_Control* next_ = nullptr;
   int step_ = 0;
+  // The bitmap's pixels: the memory is kept while it holds the control's
+  // size, so a control resized again and again neither allocates nor first
+  // touches new memory each time. Declared before the bitmap that uses it.
+  std::unique_ptr<std::uint32_t[]> pixels_;
+  std::size_t pixelCapacity_ = 0;
   GdiplusBitmap bitmap_;
   GdiplusGraphics graphics_;
   Ex_Window* window_ = nullptr;

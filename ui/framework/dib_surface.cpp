@@ -1,5 +1,6 @@
 #include "ui/framework/dib_surface.h"
 
+#include <algorithm>
 #include <utility>
 
 using namespace Gdiplus;
@@ -12,22 +13,70 @@ DibSurface::~DibSurface() {
 bool DibSurface::Create(HDC reference, int width, int height) {
   Release();
   if (width <= 0 || height <= 0) return false;
+  if (!Allocate(reference, width, height) || !Wrap(width, height)) {
+    Release();
+    return false;
+  }
+  Fill(0);
+  return true;
+}
+
+bool DibSurface::Reshape(HDC reference, int width, int height) {
+  if (width <= 0 || height <= 0) {
+    Release();
+    return false;
+  }
+  const std::int64_t held = static_cast<std::int64_t>(stride_) * rows_;
+  const std::int64_t wanted = static_cast<std::int64_t>(width) * height;
+  const bool fits = Valid() && width <= stride_ && height <= rows_;
+  // A window much smaller than before gives the memory back.
+  if (!fits || held > 4 * wanted) {
+    const bool growing = Valid() && !fits;
+    Release();
+    const int columns = growing ? width + width / 4 : width;
+    const int rows = growing ? height + height / 4 : height;
+    if (!Allocate(reference, columns, rows) && !(growing && Allocate(reference, width, height)))
+      return false;
+  } else {
+    Sync();
+    graphics_.reset();
+    bitmap_.reset();
+  }
+  if (!Wrap(width, height)) {
+    Release();
+    return false;
+  }
+  Fill(0);
+  return true;
+}
+
+bool DibSurface::Allocate(HDC reference, int columns, int rows) {
   MemoryDc dc(CreateCompatibleDC(reference));
   if (!dc) return false;
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;  // top-down: row y starts at y × stride
+  info.bmiHeader.biWidth = columns;
+  info.bmiHeader.biHeight = -rows;  // top-down: row y starts at y × stride
   info.bmiHeader.biPlanes = 1;
   info.bmiHeader.biBitCount = 32;
   info.bmiHeader.biCompression = BI_RGB;
-  info.bmiHeader.biSizeImage = static_cast<DWORD>(width) * height * 4;
+  info.bmiHeader.biSizeImage = static_cast<DWORD>(columns) * rows * 4;
   void* bits = nullptr;
   GdiBitmap dib(CreateDIBSection(dc.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
   if (!dib || !bits) return false;
+  previous_ = SelectObject(dc.get(), dib.get());
+  dc_ = std::move(dc);
+  dib_ = std::move(dib);
+  bits_ = static_cast<std::uint32_t*>(bits);
+  stride_ = columns;
+  rows_ = rows;
+  return true;
+}
+
+bool DibSurface::Wrap(int width, int height) {
   GpBitmap* bitmap = nullptr;
-  if (GdipCreateBitmapFromScan0(width, height, width * 4, PixelFormat32bppPARGB,
-                                static_cast<BYTE*>(bits), &bitmap) != Ok)
+  if (GdipCreateBitmapFromScan0(width, height, stride_ * 4, PixelFormat32bppPARGB,
+                                reinterpret_cast<BYTE*>(bits_), &bitmap) != Ok)
     return false;
   GdiplusBitmap ownedBitmap(bitmap);
   GpGraphics* graphics = nullptr;
@@ -35,16 +84,10 @@ bool DibSurface::Create(HDC reference, int width, int height) {
   GdiplusGraphics ownedGraphics(graphics);
   GdipSetSmoothingMode(graphics, SmoothingModeAntiAlias);
   GdipSetTextRenderingHint(graphics, TextRenderingHintAntiAliasGridFit);
-
-  previous_ = SelectObject(dc.get(), dib.get());
-  dc_ = std::move(dc);
-  dib_ = std::move(dib);
-  bits_ = static_cast<std::uint32_t*>(bits);
-  width_ = width;
-  height_ = height;
   bitmap_ = std::move(ownedBitmap);
   graphics_ = std::move(ownedGraphics);
-  Fill(0);
+  width_ = width;
+  height_ = height;
   return true;
 }
 
@@ -56,7 +99,7 @@ void DibSurface::Release() {
   dib_.reset();
   dc_.reset();
   bits_ = nullptr;
-  width_ = height_ = 0;
+  width_ = height_ = stride_ = rows_ = 0;
 }
 
 void DibSurface::Swap(DibSurface& other) noexcept {
@@ -66,6 +109,8 @@ void DibSurface::Swap(DibSurface& other) noexcept {
   std::swap(bits_, other.bits_);
   std::swap(width_, other.width_);
   std::swap(height_, other.height_);
+  std::swap(stride_, other.stride_);
+  std::swap(rows_, other.rows_);
   std::swap(bitmap_, other.bitmap_);
   std::swap(graphics_, other.graphics_);
 }
@@ -73,14 +118,29 @@ void DibSurface::Swap(DibSurface& other) noexcept {
 std::uint32_t DibSurface::Pixel(int x, int y) const {
   if (!bits_ || x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
   Sync();
-  return bits_[static_cast<size_t>(y) * width_ + x];
+  return bits_[static_cast<size_t>(y) * stride_ + x];
 }
 
 void DibSurface::Fill(std::uint32_t argb) {
   if (!bits_) return;
   Sync();
-  const size_t count = static_cast<size_t>(width_) * height_;
-  for (size_t i = 0; i < count; ++i) bits_[i] = argb;
+  for (int y = 0; y < height_; ++y) {
+    std::uint32_t* row = bits_ + static_cast<size_t>(y) * stride_;
+    for (int x = 0; x < width_; ++x) row[x] = argb;
+  }
+}
+
+void DibSurface::Fill(std::uint32_t argb, std::span<const RECT> areas) {
+  if (!bits_) return;
+  Sync();
+  for (const RECT& area : areas) {
+    const int left = std::max<int>(area.left, 0), right = std::min<int>(area.right, width_);
+    const int top = std::max<int>(area.top, 0), bottom = std::min<int>(area.bottom, height_);
+    for (int y = top; y < bottom; ++y) {
+      std::uint32_t* row = bits_ + static_cast<size_t>(y) * stride_;
+      for (int x = left; x < right; ++x) row[x] = argb;
+    }
+  }
 }
 
 void DibSurface::Sync() const {

@@ -1,5 +1,6 @@
 #include "ui/framework/drawing.h"
 
+#include <algorithm>
 #include <array>
 #include <initializer_list>
 
@@ -55,6 +56,17 @@ GdiplusRegion RegionFromHrgn(HRGN region) {
   return GdiplusRegion(result);
 }
 
+std::vector<RECT> RegionRects(HRGN region) {
+  const DWORD size = GetRegionData(region, 0, nullptr);
+  if (size < sizeof(RGNDATAHEADER)) return {};
+  std::vector<std::uint8_t> bytes(size);
+  auto* data = reinterpret_cast<RGNDATA*>(bytes.data());
+  if (GetRegionData(region, size, data) != size) return {};
+  const auto* rects = reinterpret_cast<const RECT*>(data->Buffer);
+  const DWORD count = std::min<DWORD>(data->rdh.nCount, (size - data->rdh.dwSize) / sizeof(RECT));
+  return std::vector<RECT>(rects, rects + count);
+}
+
 GdiplusPen MakePen(Argb colour, float width, Unit unit) {
   GpPen* pen = nullptr;
   if (GdipCreatePen1(colour, width, unit, &pen) != Ok) return nullptr;
@@ -90,6 +102,13 @@ void DrawRoundRect(GpGraphics* graphics, const RectF& rect, float cornerSize, Ar
 }
 
 void FillGradientRect(GpGraphics* graphics, const RectF& rect, Argb from, Argb to, int mode) {
+  // Drawn over what is there, a wholly transparent gradient changes no
+  // pixel: it is not filled at all (most labels have one).
+  CompositingMode compositing = CompositingModeSourceCopy;
+  if ((from >> 24) == 0 && (to >> 24) == 0 &&
+      GdipGetCompositingMode(graphics, &compositing) == Ok &&
+      compositing == CompositingModeSourceOver)
+    return;
   GpLineGradient* brush = nullptr;
   if (GdipCreateLineBrushFromRect(&rect, from, to, static_cast<LinearGradientMode>(mode),
                                   WrapModeTileFlipXY, &brush) != Ok)

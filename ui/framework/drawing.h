@@ -5,6 +5,7 @@
 // belong to the caller.
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "ui/framework/gdiplus_handles.h"
 
@@ -24,6 +25,8 @@ RectF MakeRect(int x, int y, int width, int height);
 // Moves and grows `rect` in place.
 void OffsetRect(float dx, float dy, float dw, float dh, RectF& rect);
 GdiplusRegion RegionFromHrgn(HRGN region);
+// The rectangles a GDI region is made of; none when it cannot be read.
+std::vector<RECT> RegionRects(HRGN region);
 GdiplusBrush SolidBrush(Argb colour);
 GdiplusPen MakePen(Argb colour, float width = 1.0f, Gdiplus::Unit unit = Gdiplus::UnitWorld);
 

@@ -51,6 +51,9 @@ using GdiplusImageAttributes =
     std::unique_ptr<Gdiplus::GpImageAttributes,
                     gdiplus_detail::Deleter<Gdiplus::GpImageAttributes,
                                             &Gdiplus::DllExports::GdipDisposeImageAttributes>>;
+using GdiplusMatrix = std::unique_ptr<
+    Gdiplus::GpMatrix,
+    gdiplus_detail::Deleter<Gdiplus::GpMatrix, &Gdiplus::DllExports::GdipDeleteMatrix>>;
 
 // Rectangles are GDI+'s own: x, y, width, height as floats.
 using RectF = Gdiplus::RectF;

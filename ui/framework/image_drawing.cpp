@@ -1,6 +1,9 @@
 #include "ui/framework/image_drawing.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 
 #include "net/colour.h"
 
@@ -77,6 +80,38 @@ GdiplusBitmap CloneArea(GpBitmap* image, const RectF& rect) {
   if (GdipCloneBitmapArea(rect.X, rect.Y, rect.Width, rect.Height, format, image, &clone) != Ok)
     return nullptr;
   return GdiplusBitmap(clone);
+}
+
+bool ClearPixels(GpBitmap* bitmap, GpGraphics* graphics, const RectF& rect) {
+  if (!bitmap || rect.X != std::floor(rect.X) || rect.Y != std::floor(rect.Y) ||
+      rect.Width != std::floor(rect.Width) || rect.Height != std::floor(rect.Height))
+    return false;
+  // Only the part inside the bitmap: a clip reaches no further.
+  const float left = std::max(rect.X, 0.0f), top = std::max(rect.Y, 0.0f);
+  const float right = std::min(rect.X + rect.Width, static_cast<float>(ImageWidth(bitmap)));
+  const float bottom = std::min(rect.Y + rect.Height, static_cast<float>(ImageHeight(bitmap)));
+  if (right <= left || bottom <= top) return true;
+  if (graphics) {
+    // The rectangle is in the graphics' coordinates: they must be the pixels.
+    GpMatrix* created = nullptr;
+    if (GdipCreateMatrix(&created) != Ok) return false;
+    GdiplusMatrix matrix(created);
+    BOOL identity = FALSE;
+    if (GdipGetWorldTransform(graphics, created) != Ok ||
+        GdipIsMatrixIdentity(created, &identity) != Ok || !identity)
+      return false;
+  }
+  const Rect area(static_cast<INT>(left), static_cast<INT>(top), static_cast<INT>(right - left),
+                  static_cast<INT>(bottom - top));
+  if (graphics) GdipFlush(graphics, FlushIntentionSync);
+  BitmapData data{};
+  if (GdipBitmapLockBits(bitmap, &area, ImageLockModeWrite, PixelFormat32bppPARGB, &data) != Ok)
+    return false;
+  for (INT row = 0; row < area.Height; ++row)
+    std::memset(static_cast<BYTE*>(data.Scan0) + static_cast<std::ptrdiff_t>(row) * data.Stride, 0,
+                static_cast<size_t>(area.Width) * 4);
+  GdipBitmapUnlockBits(bitmap, &data);
+  return true;
 }
 
 void DrawNineGrid(GpGraphics* graphics, GpImage* image, const RectF& d, const RectF& c,

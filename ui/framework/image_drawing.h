@@ -22,6 +22,12 @@ void DrawImageNatural(Gdiplus::GpGraphics* graphics, Gdiplus::GpImage* image, co
 // A new bitmap of `rect` of the image, in the image's pixel format; null when
 // the area is empty or outside the image.
 GdiplusBitmap CloneArea(Gdiplus::GpBitmap* image, const RectF& rect);
+// Makes `rect` of the bitmap transparent as GdipGraphicsClear(0) clipped to
+// it does, through the bitmap's pixels, which takes a fraction of GDI+'s
+// time; `graphics` (drawing on the bitmap) is flushed first. False, with
+// nothing done, when `rect` does not lie on whole pixels or GDI+ cannot
+// lend the pixels.
+bool ClearPixels(Gdiplus::GpBitmap* bitmap, Gdiplus::GpGraphics* graphics, const RectF& rect);
 // Corners at natural size, edges and centre stretched; `centre` is the
 // stretchable cell in image pixels. An alpha of 0–254 draws every cell
 // through the alpha colour matrix.

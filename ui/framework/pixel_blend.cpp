@@ -126,7 +126,7 @@ bool BlendBitmap(DibSurface& target, GpBitmap* bitmap, int x, int y, const RECT&
           reinterpret_cast<const std::uint32_t*>(static_cast<const BYTE*>(data.Scan0) +
                                                  (row - visible.top) * data.Stride) +
           (part.left - visible.left);
-      BlendRow(pixels + static_cast<std::size_t>(row) * target.Width() + part.left, source,
+      BlendRow(pixels + static_cast<std::size_t>(row) * target.Stride() + part.left, source,
                part.right - part.left, alpha);
     }
   }

@@ -21,6 +21,37 @@ namespace {
 
 constexpr wchar_t kWindowProperty[] = L"Ex_Wnd_Control";
 
+// The value GDI+ stores for `colour` in a 32-bit premultiplied bitmap (its
+// rounding is its own), taken from its clear of one pixel; none when that
+// fails.
+std::optional<std::uint32_t> StoredColour(Argb colour) {
+  std::uint32_t pixel = 0;
+  {
+    GpBitmap* bitmap = nullptr;
+    if (GdipCreateBitmapFromScan0(1, 1, 4, PixelFormat32bppPARGB, reinterpret_cast<BYTE*>(&pixel),
+                                  &bitmap) != Ok)
+      return std::nullopt;
+    GdiplusBitmap ownedBitmap(bitmap);
+    GpGraphics* graphics = nullptr;
+    if (GdipGetImageGraphicsContext(bitmap, &graphics) != Ok) return std::nullopt;
+    GdiplusGraphics ownedGraphics(graphics);
+    if (GdipGraphicsClear(graphics, colour) != Ok) return std::nullopt;
+  }
+  return pixel;
+}
+
+// Sets the pixels of `region`, the graphics' clip, to `colour` as
+// GdipGraphicsClear does, but writes them directly: GDI+ may spend many
+// times as long on every pixel.
+void ClearRegion(DibSurface& surface, HRGN region, Argb colour) {
+  const std::optional<std::uint32_t> stored = StoredColour(colour);
+  const std::vector<RECT> rects = RegionRects(region);
+  if (stored && !rects.empty())
+    surface.Fill(*stored, rects);
+  else
+    GdipGraphicsClear(surface.Graphics(), colour);
+}
+
 // Average of the skin's colour bytes; black when the pixels cannot be read.
 COLORREF AverageColour(GpBitmap* image) {
   HBITMAP handle = nullptr;
@@ -335,7 +366,7 @@ int Ex_Window::SetSkin(std::span<const std::uint8_t> image, std::optional<COLORR
   }
   GpGraphics* graphics = backBuffer.Graphics();
   ResetClip(graphics);
-  GdipGraphicsClear(graphics, 0);
+  backBuffer.Fill(0);
   const float w = static_cast<float>(width_), h = static_cast<float>(height_);
   const RectF frame(5, 5, w - 10, h - 10);
   GpBitmap* skin = skinImage_.get();
@@ -356,7 +387,7 @@ int Ex_Window::SetSkin(std::span<const std::uint8_t> image, std::optional<COLORR
     GdiRegion clipRegion = FrameRegion(6, 4);
     GdipSetClipHrgn(graphics, clipRegion.get(), CombineModeReplace);
     if (skin) {
-      GdipGraphicsClear(graphics, ColourToArgb(themeColour_, 255));
+      ClearRegion(backBuffer, clipRegion.get(), ColourToArgb(themeColour_, 255));
       if (skinLayout_ == kSkinLayoutStretched) {
         DrawImageRect(graphics, skin, frame);
       } else if (skinLayout_ == kSkinLayoutCentred) {
@@ -376,11 +407,12 @@ int Ex_Window::SetSkin(std::span<const std::uint8_t> image, std::optional<COLORR
       if (layered) {
         backBuffer.Sync();
         GdiplusBitmap picture = CloneArea(backBuffer.Bitmap(), RectF(0, 0, w, h));
-        GdipGraphicsClear(graphics, 0);
+        ClearRegion(backBuffer, clipRegion.get(), 0);
         if (picture) DrawImageAlpha(graphics, picture.get(), RectF(0, 0, w, h), layerAlpha_);
       }
     } else {
-      GdipGraphicsClear(graphics, ColourToArgb(themeColour_, layered ? layerAlpha_ : 255));
+      ClearRegion(backBuffer, clipRegion.get(),
+                  ColourToArgb(themeColour_, layered ? layerAlpha_ : 255));
     }
   }
   if (backgroundPaintHook_) {

@@ -119,6 +119,39 @@ TEST_P(ControlTest, SetBoundsMovesChildrenAndResizesTheBitmap) {
   EXPECT_TRUE(PixelNear(Pixel(65, 55), kGreen, 2));
 }
 
+// A control whose class never paints: its bitmap holds what the framework
+// gave it.
+class UnpaintedControl : public TestControl {
+ public:
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
+    return message == kMsgPaint ? -1 : TestControl::HandleMessage(message, wParam, lParam);
+  }
+};
+
+// Whether or not the memory of the old bitmap is used again, a resized
+// control's new bitmap is wholly transparent.
+TEST_P(ControlTest, AResizedControlStartsFromATransparentBitmapOfItsNewSize) {
+  UnpaintedControl control;
+  control.Create(hwnd, RectF(20, 20, 80, 60), 2, true);
+  struct Size {
+    int width, height;
+  };
+  for (const Size& size : {Size{60, 40}, Size{100, 70}, Size{80, 60}, Size{8, 4}, Size{90, 50}}) {
+    ASSERT_NE(control.Graphics(), nullptr);
+    Gdiplus::DllExports::GdipGraphicsClear(control.Graphics(), 0xFFFF0000);
+    control.SetBounds(std::nullopt, std::nullopt, static_cast<float>(size.width),
+                      static_cast<float>(size.height));
+    ASSERT_EQ(ImageWidth(control.Bitmap()), size.width);
+    ASSERT_EQ(ImageHeight(control.Bitmap()), size.height);
+    for (const POINT& at : {POINT{0, 0}, POINT{size.width - 1, size.height - 1},
+                            POINT{size.width / 2, size.height / 2}}) {
+      Gdiplus::ARGB pixel = 1;
+      Gdiplus::DllExports::GdipBitmapGetPixel(control.Bitmap(), at.x, at.y, &pixel);
+      EXPECT_EQ(pixel, 0u) << size.width << " × " << size.height << " at " << at.x << ", " << at.y;
+    }
+  }
+}
+
 TEST_P(ControlTest, HandlersRunAfterTheClassAndTheFirstMatchWins) {
   TestControl parent, child;
   parent.Create(hwnd, RectF(10, 10, 100, 100), 2, true);

@@ -114,6 +114,43 @@ TEST_F(DrawingTest, GradientRunsFromOneColourToTheOther) {
   EXPECT_GT(RedOf(canvas.Pixel(5, 46)), 210);
 }
 
+TEST_F(DrawingTest, ATransparentGradientChangesNothingUnlessItIsCopied) {
+  Canvas canvas(10, 10);
+  GdipGraphicsClear(canvas.graphics(), 0xFF336699);
+  FillGradientRect(canvas.graphics(), RectF(0, 0, 10, 10), 0x00FFFFFF, 0x00000000, 1);
+  EXPECT_EQ(canvas.Pixel(5, 5), 0xFF336699u);
+  GdipSetCompositingMode(canvas.graphics(), CompositingModeSourceCopy);
+  FillGradientRect(canvas.graphics(), RectF(0, 0, 10, 10), 0x00FFFFFF, 0x00000000, 1);
+  EXPECT_EQ(AlphaOf(canvas.Pixel(5, 5)), 0);
+}
+
+// Clearing through the pixels leaves the bitmap as GDI+'s own clear clipped
+// to the rectangle does; what is not on whole pixels, or not in pixel
+// coordinates, is left to GDI+.
+TEST_F(DrawingTest, ClearingPixelsMatchesAClippedGdiplusClear) {
+  for (const RectF& rect : {RectF(0, 0, 12, 10), RectF(3, 2, 4, 5), RectF(-3, -2, 6, 5),
+                            RectF(8, 6, 10, 10), RectF(20, 20, 5, 5), RectF(4, 4, 0, 3)}) {
+    Canvas ours(12, 10), theirs(12, 10);
+    GdipGraphicsClear(ours.graphics(), 0xFF336699);
+    GdipGraphicsClear(theirs.graphics(), 0xFF336699);
+    EXPECT_TRUE(ClearPixels(ours.bitmap(), ours.graphics(), rect));
+    SetClipRect(theirs.graphics(), rect);
+    GdipGraphicsClear(theirs.graphics(), 0);
+    ResetClip(theirs.graphics());
+    int differing = 0;
+    for (int y = 0; y < 10; ++y)
+      for (int x = 0; x < 12; ++x) differing += ours.Pixel(x, y) != theirs.Pixel(x, y);
+    EXPECT_EQ(differing, 0) << rect.X << ", " << rect.Y << ", " << rect.Width << " × "
+                            << rect.Height;
+  }
+  Canvas canvas(12, 10);
+  GdipGraphicsClear(canvas.graphics(), 0xFF336699);
+  EXPECT_FALSE(ClearPixels(canvas.bitmap(), canvas.graphics(), RectF(0.5f, 0, 4, 4)));
+  GdipTranslateWorldTransform(canvas.graphics(), 2, 0, MatrixOrderPrepend);
+  EXPECT_FALSE(ClearPixels(canvas.bitmap(), canvas.graphics(), RectF(0, 0, 4, 4)));
+  EXPECT_EQ(canvas.Pixel(1, 1), 0xFF336699u);
+}
+
 TEST_F(DrawingTest, DarkColoursFollowTheLuminanceRule) {
   struct Case {
     Argb colour;

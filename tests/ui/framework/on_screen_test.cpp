@@ -84,6 +84,31 @@ TEST_P(OnScreenTest, TheScreenShowsTheBackBufferAndFollowsItsChanges) {
       << ScreenShowsTheBackBuffer().message();
 }
 
+// A resize shows the window's new picture once, all of it, and the screen
+// shows it; nothing is put on screen a second time when the window paints.
+TEST_P(OnScreenTest, AResizeIsShownOnceAndTheScreenShowsIt) {
+  TestControl control(0xFEFE0000);
+  control.Create(hwnd, RectF(20, 20, 40, 30), 2, true);
+  window.Show(0);
+  ASSERT_TRUE(PumpUntil([&] { return bool(ScreenShowsTheBackBuffer()); }))
+      << ScreenShowsTheBackBuffer().message();
+  struct Size {
+    int width, height;
+  };
+  for (const Size& size : {Size{240, 180}, Size{200, 150}}) {
+    Pump();
+    window.Painter().ResetCounts();
+    SetWindowPos(hwnd, nullptr, 0, 0, size.width, size.height,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_TRUE(PumpUntil([&] { return bool(ScreenShowsTheBackBuffer()); }))
+        << ScreenShowsTheBackBuffer().message();
+    const std::int64_t whole = static_cast<std::int64_t>(size.width) * size.height;
+    EXPECT_EQ(window.Painter().Counts().composes, 1);
+    EXPECT_EQ(window.Painter().Counts().presents, 1);
+    EXPECT_EQ(window.Painter().Counts().presentedPixels, whole);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Windows, OnScreenTest, ::testing::Bool(), LayeredName);
 
 }  // namespace

@@ -163,6 +163,33 @@ TEST_P(SkinTest, SizeChangeReskinsOnceAndTheSameSizeDoesNothing) {
   EXPECT_TRUE(PixelNear(Pixel(240, 160), ThemePixel(), 1));
 }
 
+// Resized back and forth, the window draws every pixel of each size again
+// into buffers whose memory it keeps after the first growth.
+TEST_P(SkinTest, ResizedBackAndForthItKeepsItsBuffersAndRedrawsThem) {
+  TestControl control(0xFEFE0000);
+  control.Create(hwnd, RectF(150, 100, 40, 30), 2, true);
+  Pump();
+  struct Size {
+    int width, height;
+  };
+  const std::uint32_t* memory = nullptr;
+  for (const Size& size : {Size{220, 170}, Size{200, 150}, Size{230, 180}, Size{210, 160}}) {
+    SetWindowPos(hwnd, nullptr, 0, 0, size.width, size.height,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Pump();
+    const DibSurface& back = window.BackBuffer();
+    ASSERT_EQ(back.Width(), size.width);
+    ASSERT_EQ(back.Height(), size.height);
+    if (!memory) memory = back.Bits();
+    EXPECT_EQ(back.Bits(), memory) << size.width << " × " << size.height;
+    EXPECT_TRUE(PixelNear(Pixel(size.width - 12, size.height / 2), ThemePixel(), 1));
+    EXPECT_TRUE(PixelNear(Pixel(size.width / 2, size.height - 12), ThemePixel(), 1));
+    EXPECT_EQ(Pixel(size.width - 1, size.height - 1), 0u);  // outside the rounded frame
+    EXPECT_TRUE(PixelNear(Pixel(160, 110), 0xFEFE0000u, 1));
+    EXPECT_TRUE(PixelNear(Pixel(191, 110), ThemePixel(), 1));  // right beside it
+  }
+}
+
 TEST_P(SkinTest, MinMaxInfoComesFromTheWorkArea) {
   MINMAXINFO info{};
   SendMessageW(hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
