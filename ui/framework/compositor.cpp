@@ -363,6 +363,8 @@ void Compositor::ComposeTransition(Ex_Control* control, const RectF& area) {
           1 ||
       !IsAlive(control, serial) || generation_ != generation)
     return;
+  // A composition inside the class's handler left the graphics unclipped.
+  ApplyClip();
   const RectF b = record.bounds;
   const int frames = std::max(control->frames_, 1);
   const int step = control->step_;
@@ -454,18 +456,19 @@ void Compositor::Present(std::optional<RectF> area) {
     UpdateLayered(backBuffer_.Dc(), pixels);
     return;
   }
-  Blit(pixels);
   // All of the window is on screen: a paint the system asked for meanwhile
   // (a resize, a new region) would only put it there again.
-  if (!area) ValidateRect(hwnd_, nullptr);
+  if (Blit(pixels) && !area) ValidateRect(hwnd_, nullptr);
 }
 
-void Compositor::Blit(const RECT& area) {
-  BitBlt(windowDc_.get(), area.left, area.top, area.right - area.left, area.bottom - area.top,
-         backBuffer_.Dc(), area.left, area.top, SRCCOPY);
+bool Compositor::Blit(const RECT& area) {
+  const bool copied =
+      BitBlt(windowDc_.get(), area.left, area.top, area.right - area.left, area.bottom - area.top,
+             backBuffer_.Dc(), area.left, area.top, SRCCOPY) != FALSE;
   GdiFlush();
   ++counts_.presents;
   counts_.presentedPixels += PixelCount(area);
+  return copied;
 }
 
 void Compositor::PushLayered(HDC source) {

@@ -137,7 +137,8 @@ class Compositor {
   void ComposeTransition(Ex_Control* control, const RectF& area);
   // Pushes what was composed since the last push.
   void Show();
-  void Blit(const RECT& area);
+  // False when the system did not copy the pixels.
+  bool Blit(const RECT& area);
   void UpdateLayered(HDC source, const RECT& dirty);
   bool IsAlive(const Ex_Control* control, std::uint64_t serial) const;
 

@@ -113,7 +113,12 @@ Ex_Control* Ex_Control::CreateOn(Ex_Window* window, HWND host, Ex_Control* paren
 bool Ex_Control::MakeBitmap(int width, int height) {
   graphics_.reset();
   bitmap_.reset();
-  if (width <= 0 || height <= 0) return false;
+  if (width <= 0 || height <= 0) {
+    // Nothing to draw holds no memory either.
+    pixels_.reset();
+    pixelCapacity_ = 0;
+    return false;
+  }
   width = std::min(width, LargestBitmapSide(SM_CXMAXTRACK));
   height = std::min(height, LargestBitmapSide(SM_CYMAXTRACK));
   const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);

@@ -83,9 +83,11 @@ GdiplusBitmap CloneArea(GpBitmap* image, const RectF& rect) {
 }
 
 bool ClearPixels(GpBitmap* bitmap, GpGraphics* graphics, const RectF& rect) {
-  if (!bitmap || rect.X != std::floor(rect.X) || rect.Y != std::floor(rect.Y) ||
-      rect.Width != std::floor(rect.Width) || rect.Height != std::floor(rect.Height))
-    return false;
+  // Infinite edges pass the whole-pixel test but make NaN of the right edge.
+  for (const float edge : {rect.X, rect.Y, rect.Width, rect.Height}) {
+    if (!std::isfinite(edge) || edge != std::floor(edge)) return false;
+  }
+  if (!bitmap) return false;
   // Only the part inside the bitmap: a clip reaches no further.
   const float left = std::max(rect.X, 0.0f), top = std::max(rect.Y, 0.0f);
   const float right = std::min(rect.X + rect.Width, static_cast<float>(ImageWidth(bitmap)));

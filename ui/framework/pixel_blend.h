@@ -14,8 +14,9 @@
 // `source` (premultiplied ARGB) over `target`, `alpha` (0–255) applied to
 // the whole source; results are held to 255 per channel.
 std::uint32_t BlendPixel(std::uint32_t target, std::uint32_t source, int alpha);
-// BlendPixel over `count` pixels in a row, several at a time where the
-// processor allows; the results are those of BlendPixel.
+// BlendPixel over `count` pixels in a row, four at a time in builds for
+// processors with SSE2 (the x64 build; the x86 one targets processors
+// without it); the results are those of BlendPixel.
 void BlendRow(std::uint32_t* target, const std::uint32_t* source, int count, int alpha);
 
 // Blends `bitmap`, its top-left pixel at (x, y), over `target` wherever a

@@ -1,5 +1,7 @@
 #include "ui/framework/drawing.h"
 
+#include <limits>
+
 #include "test_window.h"
 #include "ui/framework/image_drawing.h"
 #include "ui/framework/string_format.h"
@@ -146,6 +148,10 @@ TEST_F(DrawingTest, ClearingPixelsMatchesAClippedGdiplusClear) {
   Canvas canvas(12, 10);
   GdipGraphicsClear(canvas.graphics(), 0xFF336699);
   EXPECT_FALSE(ClearPixels(canvas.bitmap(), canvas.graphics(), RectF(0.5f, 0, 4, 4)));
+  constexpr float kInfinity = std::numeric_limits<float>::infinity();
+  EXPECT_FALSE(ClearPixels(canvas.bitmap(), canvas.graphics(), RectF(-kInfinity, 0, kInfinity, 4)));
+  EXPECT_FALSE(ClearPixels(canvas.bitmap(), canvas.graphics(),
+                           RectF(0, 0, 4, std::numeric_limits<float>::quiet_NaN())));
   GdipTranslateWorldTransform(canvas.graphics(), 2, 0, MatrixOrderPrepend);
   EXPECT_FALSE(ClearPixels(canvas.bitmap(), canvas.graphics(), RectF(0, 0, 4, 4)));
   EXPECT_EQ(canvas.Pixel(1, 1), 0xFF336699u);
