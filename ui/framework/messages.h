@@ -44,8 +44,9 @@ inline constexpr UINT kMsgDoubleClick = WM_LBUTTONDBLCLK;
 inline constexpr WPARAM kDoubleClickMark = 10086;
 
 // How Ex_Window::QueueRedraw takes an area: composed at the end of the
-// frame, or at once.
-enum RedrawKind : int { kRedrawAppend = 0, kRedrawNow = 1 };
+// frame, or at once. Areas of one frame are merged, so an area put before
+// the others is composed with them: prepending is appending.
+enum RedrawKind : int { kRedrawAppend = 0, kRedrawNow = 1, kRedrawPrepend = 2 };
 
 // Transition effects of a control's animated repaint.
 enum TransitionEffect : int {
