@@ -64,19 +64,46 @@ double PerRun(const std::function<void()>& job, int runs) {
   return (Now() - start) / runs;
 }
 
-// The main window's controls where the program puts them; the lists, the
-// keyword box and the history stand in as framed labels of their size.
-class MainWindow {
+// A 640 × 500 window of the framework's class, resized by turns.
+class FrameWindow {
  public:
-  bool Open(bool layered, int x) {
+  void Close() {
+    if (IsWindow(hwnd_)) DestroyWindow(hwnd_);
+    HandleMessages();
+  }
+  // 20 pixels wider and higher, or back.
+  void Resize() {
+    grown_ = !grown_;
+    const int growth = grown_ ? kGrowth : 0;
+    SetWindowPos(hwnd_, nullptr, 0, 0, kWidth + growth, kHeight + growth,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    HandleMessages();
+  }
+
+ protected:
+  bool Create(const char* title, int x) {
     FrameWindowOptions frame;
-    frame.title = "Zorvane V2016.12-1";
+    frame.title = title;
     frame.x = x;
     frame.y = 0;
     frame.width = kWidth;
     frame.height = kHeight;
     hwnd_ = CreateFrameWindow(frame);
-    if (!hwnd_) return false;
+    return hwnd_ != nullptr;
+  }
+
+  HWND hwnd_ = nullptr;
+
+ private:
+  bool grown_ = false;
+};
+
+// The main window's controls where the program puts them; the lists, the
+// keyword box and the history stand in as framed labels of their size.
+class MainWindow : public FrameWindow {
+ public:
+  bool Open(bool layered, int x) {
+    if (!Create("Zorvane V2016.12-1", x)) return false;
     AttachOptions options;
     options.skinImage = embedded_images::MainWindowSkinJpeg();
     options.themeColour = RGB(255, 255, 255);
@@ -111,10 +138,6 @@ class MainWindow {
     HandleMessages();
     return true;
   }
-  void Close() {
-    if (IsWindow(hwnd_)) DestroyWindow(hwnd_);
-    HandleMessages();
-  }
 
   void Compose() {
     window_.ComposeArea(RectF(0, 0, static_cast<float>(kWidth), static_cast<float>(kHeight)));
@@ -127,13 +150,6 @@ class MainWindow {
     search_.Paint(hot_ ? Ex_TextControl::kHot : Ex_TextControl::kNormal);
     HandleMessages();
   }
-  void Resize() {
-    grown_ = !grown_;
-    const int growth = grown_ ? kGrowth : 0;
-    SetWindowPos(hwnd_, nullptr, 0, 0, kWidth + growth, kHeight + growth,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    HandleMessages();
-  }
   HDC Dc() const { return window_.Painter().WindowDc(); }
 
  private:
@@ -143,46 +159,22 @@ class MainWindow {
                        static_cast<float>(height - 122));
   }
 
-  HWND hwnd_ = nullptr;
   Ex_Window window_;
   Ex_Label name_, status_, heading_, keyword_, results_, history_;
   Ex_Button search_;
   Ex_CheckBox hidePaid_, searchMore_;
   bool hot_ = false;
-  bool grown_ = false;
 };
 
 // A window of the framework's class without the framework.
-class BareWindow {
+class BareWindow : public FrameWindow {
  public:
   bool Open(int x) {
-    FrameWindowOptions frame;
-    frame.title = "bare";
-    frame.x = x;
-    frame.y = 0;
-    frame.width = kWidth;
-    frame.height = kHeight;
-    hwnd_ = CreateFrameWindow(frame);
-    if (!hwnd_) return false;
+    if (!Create("bare", x)) return false;
     ShowWindow(hwnd_, SW_SHOWNOACTIVATE);
     HandleMessages();
     return true;
   }
-  void Close() {
-    if (IsWindow(hwnd_)) DestroyWindow(hwnd_);
-    HandleMessages();
-  }
-  void Resize() {
-    grown_ = !grown_;
-    const int growth = grown_ ? kGrowth : 0;
-    SetWindowPos(hwnd_, nullptr, 0, 0, kWidth + growth, kHeight + growth,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    HandleMessages();
-  }
-
- private:
-  HWND hwnd_ = nullptr;
-  bool grown_ = false;
 };
 
 struct Job {
