@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "app/search_rules.h"
+#include "app/search/search_rules.h"
 #include "net/code_page.h"
 #include "ui/controls/image_list.h"
 #include "ui/controls/list_view.h"

@@ -11,10 +11,10 @@
 #include <fstream>
 #include <vector>
 
-#include "app/application.h"
-#include "app/main_window_frame.h"
-#include "app/search_rules.h"
-#include "app/service_answers.h"
+#include "app/main_window/main_window_frame.h"
+#include "app/program/application.h"
+#include "app/search/search_rules.h"
+#include "app/services/service_answers.h"
 #include "net/code_page.h"
 #include "net/colour.h"
 #include "search_answer.h"
@@ -114,7 +114,9 @@ int wmain() {
   StartFramework();
   const std::string answer = MakeSearchAnswer(kApps);
   const Text path = TemporaryFolder() + "zorvane_search_fill_bench.TmP";
-  const auto writeAnswer = [&] { std::ofstream(std::filesystem::path(ToWindowsWide(path)), std::ios::binary) << answer; };
+  const auto writeAnswer = [&] {
+    std::ofstream(std::filesystem::path(ToWindowsWide(path)), std::ios::binary) << answer;
+  };
   writeAnswer();
   const std::vector<SearchResult> rows = ReadSearchAnswer(path, false).rows;
 

@@ -21,9 +21,9 @@
 #include <set>
 #include <string>
 
-#include "app/application.h"
-#include "app/main_window_frame.h"
-#include "app/search_run.h"
+#include "app/main_window/main_window_frame.h"
+#include "app/program/application.h"
+#include "app/search/search_run.h"
 #include "bench/process_resources.h"
 #include "net/code_page.h"
 #include "net/windows_handles.h"

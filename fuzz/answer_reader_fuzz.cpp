@@ -11,9 +11,10 @@
 #include <string>
 #include <string_view>
 
-#include "app/release_date.h"
-#include "app/search_rules.h"
-#include "app/service_answers.h"
+#include "app/history/release_date.h"
+#include "app/search/search_rules.h"
+#include "app/search/store_address.h"
+#include "app/services/service_answers.h"
 #include "json/json_parse_error.h"
 #include "net/file_access.h"
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "net/message_pump.h"
+
 PumpWaitEnd WaitPumpingMessages(HANDLE handle, std::optional<std::chrono::milliseconds> limit) {
   using Clock = std::chrono::steady_clock;
   const Clock::time_point deadline = limit ? Clock::now() + *limit : Clock::time_point::max();
@@ -21,13 +23,7 @@ PumpWaitEnd WaitPumpingMessages(HANDLE handle, std::optional<std::chrono::millis
     if (woke != WAIT_OBJECT_0 + 1) return PumpWaitEnd::kFailed;
     MSG message;
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-      if (message.message == WM_QUIT) {
-        // The program is ending: hand the quit on to the main loop.
-        PostQuitMessage(static_cast<int>(message.wParam));
-        return PumpWaitEnd::kQuit;
-      }
-      TranslateMessage(&message);
-      DispatchMessageW(&message);
+      if (!HandleMessage(message)) return PumpWaitEnd::kQuit;
       // Messages that keep coming (a timer storm, a window that posts to
       // itself) must not hold the wait past its end.
       if (WaitForSingleObject(handle, 0) == WAIT_OBJECT_0) return PumpWaitEnd::kSignalled;

@@ -106,9 +106,23 @@ zorvane_cleanup() {
   fi
 }
 
+# A build folder made for a checkout at another path (one moved, renamed or
+# copied with its build) is configured afresh: CMake refuses a cache whose
+# source folder differs.
+zorvane_forget_moved_build() {
+  local cache="$ZORVANE_ROOT/build/$1/CMakeCache.txt" home
+  [ -f "$cache" ] || return 0
+  home=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$cache")
+  if [ "$home" != "$ZORVANE_ROOT" ]; then
+    echo "build/$1 was made for $home: configuring it afresh"
+    rm -rf "$cache" "$ZORVANE_ROOT/build/$1/CMakeFiles"
+  fi
+}
+
 # Configures and builds one preset quietly; prints the log on failure.
 zorvane_build_preset() {
   local preset=$1 log
+  zorvane_forget_moved_build "$preset"
   log=$(mktemp)
   if (cd "$ZORVANE_ROOT" && cmake --preset "$preset" && cmake --build --preset "$preset") \
     >"$log" 2>&1; then

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 
+#include "net/message_pump.h"
 #include "net/windows_handles.h"
 
 namespace {
@@ -64,3 +66,39 @@ TEST(WaitPumpingMessages, SeesItsHandleWhileMessagesKeepComing) {
 }
 
 }  // namespace
+
+// Every nested loop ends on a quit and hands it on to the thread's own loop.
+TEST(NestedLoops, AQuitEndsTheLoopAndIsPostedAgain) {
+  struct Loop {
+    const char* name;
+    std::function<bool()> run;
+  };
+  const Loop loops[] = {
+      {"waiting", [] { return HandleWaitingMessages(); }},
+      {"next", [] { return HandleNextMessage(); }},
+      {"wait", [] {
+         const KernelHandle never(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+         return WaitPumpingMessages(never.get(), milliseconds(2000)) != PumpWaitEnd::kQuit;
+       }},
+  };
+  for (const Loop& loop : loops) {
+    PostQuitMessage(7);
+    EXPECT_FALSE(loop.run()) << loop.name;
+    MSG message{};
+    ASSERT_TRUE(PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) << loop.name;
+    EXPECT_EQ(message.message, static_cast<UINT>(WM_QUIT)) << loop.name;
+    EXPECT_EQ(message.wParam, 7u) << loop.name;
+  }
+}
+
+TEST(NestedLoops, ASkippedMessageIsTakenButNotHandled) {
+  const KernelHandle never(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+  BusyWindow busy(never.get(), 1000);
+  MSG peeked{};
+  ASSERT_TRUE(PeekMessageW(&peeked, busy.window, WM_APP, WM_APP, PM_NOREMOVE));
+  EXPECT_TRUE(HandleNextMessage([](const MSG& message) { return message.message == WM_APP; }));
+  EXPECT_EQ(busy.handled, 0);
+  PostMessageW(busy.window, WM_APP, 0, 0);
+  EXPECT_TRUE(HandleNextMessage());
+  EXPECT_EQ(busy.handled, 1);
+}

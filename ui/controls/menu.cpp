@@ -4,6 +4,7 @@
 
 #include "net/code_page.h"
 #include "net/colour.h"
+#include "net/message_pump.h"
 #include "ui/controls/menu_item.h"
 #include "ui/controls/menu_popup.h"
 
@@ -34,23 +35,13 @@ void Ex_Menu::Popup(HWND owner, int x, int y) {
   MenuPopup root;
   if (!root.OpenRoot(*this, owner, x, y)) return;
   const HWND window = root.Handle();
-  MSG message{};
   while (Ex_Window::FromHandle(window) == &root.Window()) {
     // An owner that went some other way than through its own destruction
-    // (which takes its popups along) ends the menu too.
-    if (owner && !IsWindow(owner)) {
+    // (which takes its popups along) ends the menu too, and so does a quit.
+    if ((owner && !IsWindow(owner)) || !HandleNextMessage()) {
       DestroyWindow(window);
       break;
     }
-    const BOOL got = GetMessageW(&message, nullptr, 0, 0);
-    if (got == 0 || got == -1) {
-      // The program's own loop must still see the quit; the menu ends.
-      if (got == 0) PostQuitMessage(static_cast<int>(message.wParam));
-      DestroyWindow(window);
-      break;
-    }
-    TranslateMessage(&message);
-    DispatchMessageW(&message);
   }
 }
 

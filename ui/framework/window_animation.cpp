@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "net/message_pump.h"
+
 namespace {
 
 void Blend(HDC target, int x, int y, int width, int height, HDC source, int sx, int sy,
@@ -20,17 +22,8 @@ void BlendArea(HDC target, HDC source, int x, int y, int width, int height, int 
 }  // namespace
 
 bool Ex_Window::PumpAndCheck() {
-  MSG message{};
-  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-    if (message.message == WM_QUIT) {
-      // The program's own loop must still see the quit; the animation stops.
-      PostQuitMessage(static_cast<int>(message.wParam));
-      return false;
-    }
-    TranslateMessage(&message);
-    DispatchMessageW(&message);
-  }
-  return hwnd_ != nullptr;
+  // A quit stops the animation.
+  return HandleWaitingMessages() && hwnd_ != nullptr;
 }
 
 BOOL Ex_Window::Show(int animation, int duration) {

@@ -3,6 +3,7 @@
 #include <windowsx.h>
 
 #include "net/code_page.h"
+#include "net/message_pump.h"
 #include "ui/framework/caption_title.h"
 
 namespace {
@@ -548,20 +549,13 @@ void Ex_Window::PointTooltip(Ex_Control* control, std::optional<Text> text) {
 }
 
 void RunModalLoop(HWND window) {
-  MSG message{};
-  while (IsWindow(window)) {
-    const BOOL got = GetMessageW(&message, nullptr, 0, 0);
-    if (got == 0) {
-      // The program's own loop must still see the quit.
-      PostQuitMessage(static_cast<int>(message.wParam));
-      return;
-    }
-    if (got == -1) return;
+  const auto inputForOthers = [window](const MSG& message) {
     const bool input = (message.message >= WM_KEYFIRST && message.message <= WM_SYSDEADCHAR) ||
                        (message.message >= WM_MOUSEFIRST && message.message <= WM_MOUSELAST);
-    if (message.hwnd != window && input) continue;
-    TranslateMessage(&message);
-    DispatchMessageW(&message);
+    return input && message.hwnd != window;
+  };
+  while (IsWindow(window)) {
+    if (!HandleNextMessage(inputForOthers)) return;
   }
 }
 

@@ -1,0 +1,63 @@
+#pragma once
+// A history view from the main window: the selected row's app is looked up
+// by its store page address, the version-history service is asked while
+// the window keeps working, and the history list is filled row by row.
+//
+//   idle → asking → filling → idle
+//
+// The window works meanwhile, so a view may be asked for inside a running
+// one: the menu's "查看历史版本" starts a newer view, which takes the list
+// (the older one stops touching it); a double click or Enter on a row does
+// not start one while a view runs (see IsRunning). A failed answer covers
+// the status line with the error; the next good answer gives back the text
+// it covered.
+#include <functional>
+#include <string_view>
+
+#include "app/history/history_display.h"
+#include "app/services/service_answers.h"
+#include "net/text_types.h"
+
+enum class HistoryState { kIdle, kAsking, kFilling };
+
+inline constexpr std::string_view kNoAppMessage =
+    "未选中应用或ID错误，暂时无法查询该应用的历史版本！";
+inline constexpr std::string_view kHistoryHeading = "【历史版本】";
+inline constexpr std::string_view kHistoryFailedStatus = "历史版本查询出错，请重试！";
+
+class HistoryRun {
+ public:
+  // Asks the service for the versions of an app (its number, all digits)
+  // and returns when the answer is in; the window keeps working meanwhile.
+  using FetchVersions = std::function<HistoryAnswer(std::string_view appId)>;
+
+  explicit HistoryRun(FetchVersions fetch) : fetch_(std::move(fetch)) {}
+  HistoryRun(const HistoryRun&) = delete;
+  HistoryRun& operator=(const HistoryRun&) = delete;
+
+  void SetDisplay(HistoryDisplay* display) { display_ = display; }
+
+  // "查看历史版本": the history of the selected row's app; returns when its
+  // rows are in, or a newer view took the list, or the window went.
+  void ShowHistoryVersions();
+
+  // A view is asking the service or filling its rows.
+  bool IsRunning() const { return state_ != HistoryState::kIdle; }
+  HistoryState State() const { return state_; }
+
+ private:
+  void ListHistory(const Text& appId);
+  // The status line after an answer: the error for an unreadable one, the
+  // text the error covered for a good one.
+  void ShowOutcome(bool readable);
+  // The window is still there and no newer view took the list.
+  bool StillShowing(int view);
+
+  FetchVersions fetch_;
+  HistoryDisplay* display_ = nullptr;
+  HistoryState state_ = HistoryState::kIdle;
+  // Views started so far: a view whose number is not the last stops.
+  int views_ = 0;
+  // The status line's text before the history error covered it.
+  Text statusBeforeError_;
+};

@@ -1,0 +1,97 @@
+#pragma once
+// A search run from the main window: the request is built, the answer is
+// downloaded into the temporary answer file on a worker thread while the
+// window keeps working, the answer timer waits eleven ticks, the answer is
+// read and the result list filled row by row, each row starting its icon.
+//
+//   idle → downloading → waiting → filling → idle
+//
+// A new search starts only from idle. The answer file is deleted on every
+// path: after reading, and when the program ends in any state.
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+#include "app/icons/icon_loading.h"
+#include "app/search/search_display.h"
+#include "app/services/service_answers.h"
+#include "net/download_outcome.h"
+#include "net/http_session.h"
+#include "net/text_types.h"
+
+enum class SearchState { kIdle, kDownloading, kWaiting, kFilling };
+
+// Ticks of the answer timer up to this many are waited out; the next one
+// reads the answer (about 1.1 s after the download returned).
+inline constexpr std::int32_t kAnswerWaitTicks = 10;
+inline constexpr unsigned kAnswerTimerPeriodMs = 100;
+
+class SearchRun {
+ public:
+  // `session` is used by the search downloads alone; `icons` loads the rows'
+  // icons.
+  SearchRun(HttpSession& session, IconLoader& icons);
+  // Deletes an answer file that was never read (the program ended while
+  // downloading or waiting).
+  ~SearchRun();
+  SearchRun(const SearchRun&) = delete;
+  SearchRun& operator=(const SearchRun&) = delete;
+
+  void SetDisplay(SearchDisplay* display) { display_ = display; }
+
+  // Runs a search for the keyword box's text; returns when the download has
+  // ended (the window keeps working meanwhile). Nothing unless idle.
+  void StartSearch();
+  // Every tick of the answer timer.
+  void OnAnswerTimer();
+  // Reads the answer and fills the result list.
+  void ShowSearchResults();
+  // The window closes: a search that waits for its answer timer ends without
+  // reading the answer, whose file is deleted now. (A download or a fill in
+  // progress ends by itself once the window is gone.)
+  void AbandonWaitingAnswer();
+  // Benchmark seam: fills the result list from an answer file (which is
+  // deleted) as ShowSearchResults does, without a download. Nothing unless
+  // idle.
+  void ShowAnswerFile(std::string_view answerFilePath);
+
+  SearchState State() const { return state_; }
+  // Test seam: what the run asked for and counted, read by the tests; the
+  // program itself reads none of it.
+  const Text& SearchUrl() const { return searchUrl_; }
+  const Text& AnswerFolder() const { return answerFolder_; }
+  const Text& AnswerFileName() const { return answerFileName_; }
+  std::int32_t AnswerTickCount() const { return answerTicks_->load(); }
+  std::int32_t ResultCount() const { return resultCount_; }
+  std::int32_t VisibleRowCount() const { return visibleRowCount_; }
+  DownloadOutcome LastDownload() const { return lastDownload_; }
+
+ private:
+  void FillResults(const SearchAnswer& answer);
+  void EndWithError();
+  // Deletes the answer file if it is still there; false when it cannot be
+  // deleted. (A download never holds it once DownloadTask has returned.)
+  bool RemoveAnswerFile();
+
+  HttpSession& session_;
+  IconLoader& icons_;
+  SearchDisplay* display_ = nullptr;
+  SearchState state_ = SearchState::kIdle;
+  Text searchUrl_;
+  // Whether this search is the lookup of one app, and the keyword or app
+  // number its status texts quote.
+  bool isLookup_ = false;
+  Text statusKeyword_;
+  Text answerFolder_;
+  Text answerFileName_;
+  // Written by the download's worker thread, which may outlive this object.
+  std::shared_ptr<std::atomic<std::int32_t>> answerTicks_;
+  std::int32_t resultCount_ = 0;
+  std::int32_t visibleRowCount_ = 0;
+  DownloadOutcome lastDownload_ = DownloadOutcome::kFailed;
+  // The answer file between the download's start and its reading.
+  Text pendingAnswerFile_;
+};
+
+// The user's temporary folder as GBK text, ending in a backslash.
+Text TemporaryFolder();
