@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "app/main_window/list_columns.h"
 #include "app/search/search_rules.h"
 #include "net/code_page.h"
 #include "ui/controls/image_list.h"

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <vector>
 
+#include "app/main_window/list_columns.h"
 #include "app/main_window/main_window_frame.h"
 #include "app/program/application.h"
 #include "app/search/search_rules.h"

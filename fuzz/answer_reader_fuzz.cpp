@@ -13,7 +13,7 @@
 
 #include "app/history/release_date.h"
 #include "app/search/search_rules.h"
-#include "app/search/store_address.h"
+#include "app/services/store_address.h"
 #include "app/services/service_answers.h"
 #include "json/json_parse_error.h"
 #include "net/file_access.h"

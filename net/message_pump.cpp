@@ -1,6 +1,6 @@
 #include "net/message_pump.h"
 
-bool HandleMessage(const MSG& message) {
+bool HandleQueuedMessage(const MSG& message) {
   if (message.message == WM_QUIT) {
     PostQuitMessage(static_cast<int>(message.wParam));
     return false;
@@ -13,7 +13,7 @@ bool HandleMessage(const MSG& message) {
 bool HandleWaitingMessages() {
   MSG message;
   while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-    if (!HandleMessage(message)) return false;
+    if (!HandleQueuedMessage(message)) return false;
   }
   return true;
 }
@@ -23,8 +23,8 @@ bool HandleNextMessage(const MessageSkip& skip) {
   const BOOL got = GetMessageW(&message, nullptr, 0, 0);
   // GetMessage takes a WM_QUIT out with 0; it must still reach the thread's
   // own loop.
-  if (got == 0) return HandleMessage(message);
+  if (got == 0) return HandleQueuedMessage(message);
   if (got == -1) return false;
   if (skip && skip(message)) return true;
-  return HandleMessage(message);
+  return HandleQueuedMessage(message);
 }

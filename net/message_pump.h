@@ -10,7 +10,7 @@
 
 // Handles one message taken from the queue: a WM_QUIT is posted again and
 // gives false; any other message is translated and dispatched (true).
-bool HandleMessage(const MSG& message);
+bool HandleQueuedMessage(const MSG& message);
 
 // Handles every message already waiting, without waiting for more. False
 // when a WM_QUIT came.
@@ -19,6 +19,7 @@ bool HandleWaitingMessages();
 // Which messages a loop takes from the queue and drops unhandled.
 using MessageSkip = std::function<bool(const MSG& message)>;
 
-// Waits for the next message and handles it, unless `skip` drops it. False
+// Waits for the next message and handles it as HandleQueuedMessage does,
+// unless `skip` drops it. False
 // when a WM_QUIT came or the queue failed.
 bool HandleNextMessage(const MessageSkip& skip = nullptr);

@@ -23,7 +23,7 @@ PumpWaitEnd WaitPumpingMessages(HANDLE handle, std::optional<std::chrono::millis
     if (woke != WAIT_OBJECT_0 + 1) return PumpWaitEnd::kFailed;
     MSG message;
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-      if (!HandleMessage(message)) return PumpWaitEnd::kQuit;
+      if (!HandleQueuedMessage(message)) return PumpWaitEnd::kQuit;
       // Messages that keep coming (a timer storm, a window that posts to
       // itself) must not hold the wait past its end.
       if (WaitForSingleObject(handle, 0) == WAIT_OBJECT_0) return PumpWaitEnd::kSignalled;

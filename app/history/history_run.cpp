@@ -1,6 +1,6 @@
 #include "app/history/history_run.h"
 
-#include "app/search/store_address.h"
+#include "app/services/store_address.h"
 
 void HistoryRun::ShowHistoryVersions() {
   if (!display_) return;

@@ -43,6 +43,7 @@ class HistoryRun {
 
   // A view is asking the service or filling its rows.
   bool IsRunning() const { return state_ != HistoryState::kIdle; }
+  // Test seam: which of the two a view is in.
   HistoryState State() const { return state_; }
 
  private:

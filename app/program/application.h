@@ -60,6 +60,8 @@ class Application {
   // Opens the address of the download menu's link `index` (from 0).
   void OpenDownloadLink(std::size_t index);
 
+  // Test seam: tests and benchmarks replace the opener and the limits and
+  // reach the objects below; the program itself uses none of these.
   // Where addresses are opened; the system's open service unless replaced.
   void SetAddressOpener(AddressOpener opener) { opener_ = std::move(opener); }
   // The limits of each history request.
@@ -67,9 +69,7 @@ class Application {
 
   MainWindowControls& Controls() { return controls_; }
   SearchRun& Search() { return search_; }
-  HistoryRun& History() { return history_; }
   IconLoader& Icons() { return icons_; }
-  HWND MainWindow() const { return mainWindow_; }
 
  private:
   void BindHandlers();

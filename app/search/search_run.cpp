@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "app/search/answer_file.h"
-#include "app/search/store_address.h"
+#include "app/services/store_address.h"
 #include "app/services/service_answers.h"
 #include "net/code_page.h"
 #include "net/download_task.h"

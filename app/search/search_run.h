@@ -55,9 +55,9 @@ class SearchRun {
   // idle.
   void ShowAnswerFile(std::string_view answerFilePath);
 
+  // Test seam: the state, what the run asked for and what it counted, read
+  // by the tests; the program itself reads none of it.
   SearchState State() const { return state_; }
-  // Test seam: what the run asked for and counted, read by the tests; the
-  // program itself reads none of it.
   const Text& SearchUrl() const { return searchUrl_; }
   const Text& AnswerFolder() const { return answerFolder_; }
   const Text& AnswerFileName() const { return answerFileName_; }

@@ -32,11 +32,6 @@ Text SearchBase() {
   return ServiceBase(Setting("ZORVANE_SEARCH_HOST", kDefaultSearchHost));
 }
 
-Text SearchHost() {
-  const Text base = SearchBase();
-  return base.substr(base.find("://") + 3);
-}
-
 Text HistoryBase() {
   return ServiceBase(Setting("ZORVANE_HISTORY_BASE", kDefaultHistoryHost));
 }

@@ -15,9 +15,8 @@ inline constexpr std::string_view kDefaultHistoryHost = "history.zorvane.com";
 Text ServiceBase(std::string_view setting);
 
 // The search service: ZORVANE_SEARCH_HOST when set and not empty, the public
-// App Store search host otherwise. SearchHost is the host and port alone.
+// App Store search host otherwise.
 Text SearchBase();
-Text SearchHost();
 
 // The version-history service: ZORVANE_HISTORY_BASE when set and not empty,
 // kDefaultHistoryHost otherwise.

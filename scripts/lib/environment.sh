@@ -113,7 +113,7 @@ zorvane_forget_moved_build() {
   local cache="$ZORVANE_ROOT/build/$1/CMakeCache.txt" home
   [ -f "$cache" ] || return 0
   home=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$cache")
-  if [ "$home" != "$ZORVANE_ROOT" ]; then
+  if ! [ "$home" -ef "$ZORVANE_ROOT" ]; then
     echo "build/$1 was made for $home: configuring it afresh"
     rm -rf "$cache" "$ZORVANE_ROOT/build/$1/CMakeFiles"
   fi

@@ -65,8 +65,6 @@ TEST(WaitPumpingMessages, SeesItsHandleWhileMessagesKeepComing) {
   EXPECT_GE(busy.handled, 100);
 }
 
-}  // namespace
-
 // Every nested loop ends on a quit and hands it on to the thread's own loop.
 TEST(NestedLoops, AQuitEndsTheLoopAndIsPostedAgain) {
   struct Loop {
@@ -76,7 +74,8 @@ TEST(NestedLoops, AQuitEndsTheLoopAndIsPostedAgain) {
   const Loop loops[] = {
       {"waiting", [] { return HandleWaitingMessages(); }},
       {"next", [] { return HandleNextMessage(); }},
-      {"wait", [] {
+      {"wait",
+       [] {
          const KernelHandle never(CreateEventW(nullptr, TRUE, FALSE, nullptr));
          return WaitPumpingMessages(never.get(), milliseconds(2000)) != PumpWaitEnd::kQuit;
        }},
@@ -102,3 +101,5 @@ TEST(NestedLoops, ASkippedMessageIsTakenButNotHandled) {
   EXPECT_TRUE(HandleNextMessage());
   EXPECT_EQ(busy.handled, 1);
 }
+
+}  // namespace

@@ -156,6 +156,21 @@ TEST(HistoryRun, ANewerViewTakesTheListFromOneThatIsFilling) {
   EXPECT_EQ(run.State(), HistoryState::kIdle);
 }
 
+TEST(HistoryRun, ANoAppMessageInsideARunningViewLeavesItTheList) {
+  RecordingDisplay display;
+  HistoryRun run([&](std::string_view) {
+    // Asked for while no row is selected: only the message.
+    display.selectedAddress = "";
+    run.ShowHistoryVersions();
+    return Answer({"1.0", "2.0"});
+  });
+  run.SetDisplay(&display);
+  run.ShowHistoryVersions();
+  EXPECT_EQ(display.noAppMessages, 1);
+  EXPECT_EQ(display.viewsOpened, 1);
+  EXPECT_EQ(display.rows, (std::vector<Text>{"1.0", "2.0"}));
+}
+
 TEST(HistoryRun, AWindowGoneStopsTheRunAtOnce) {
   for (const int lastPump : {1, 2}) {
     RecordingDisplay display;

@@ -7,7 +7,7 @@
 
 title="Zorvane V2016.12-1"
 # The prefix scripts/wine-exec runs the program in.
-prefix=${ZORVANE_WINEPREFIX:-$(cd "$here/../.." && pwd)/build/wineprefix}
+prefix=${ZORVANE_WINEPREFIX:-$(cd "$here/../../.." && pwd)/build/wineprefix}
 pid=
 window=
 clip=

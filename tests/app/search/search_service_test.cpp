@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "app/search/search_rules.h"
-#include "app/search/store_address.h"
+#include "app/services/store_address.h"
 #include "app/services/service_answers.h"
 #include "fake_service_client.h"
 #include "net/code_page.h"

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "app/search/search_rules.h"
 #include "app/services/service_answers.h"
 
 namespace {
@@ -61,12 +62,10 @@ TEST(ServiceBase, BothSettingsTakeTheSameForms) {
     const ScopedEnvironment history("ZORVANE_HISTORY_BASE", c.setting);
     EXPECT_EQ(SearchBase(), c.searchBase) << shown;
     EXPECT_EQ(HistoryBase(), c.historyBase) << shown;
+    EXPECT_EQ(BuildSearchUrl("x", false).rfind(Text(c.searchBase) + "/search?term=x&", 0), 0u)
+        << shown;
+    EXPECT_EQ(HistoryUrl("7"), Text(c.historyBase) + "/v1/apple_apps/7/") << shown;
   }
-}
-
-TEST(SearchHost, IsTheSearchBaseWithoutItsScheme) {
-  const ScopedEnvironment search("ZORVANE_SEARCH_HOST", "http://127.0.0.1:9/");
-  EXPECT_EQ(SearchHost(), "127.0.0.1:9");
 }
 
 TEST(HistoryUrl, AsksTheHistoryServiceForOneApp) {

@@ -1,4 +1,4 @@
-#include "app/search/store_address.h"
+#include "app/services/store_address.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "app/search/store_address.h"
+#include "app/services/store_address.h"
 
 #include <gtest/gtest.h>
 
@@ -83,6 +83,8 @@ TEST(LookupAppId, StoreAddressesAndIdFormsGiveTheDigitsEverythingElseIsAKeyword)
       {"https://apps.apple.com@evil.example/app/id123", std::nullopt},
       {"https://apps.apple.com/cn/app/wechat", std::nullopt},
       {"https://apps.apple.com/cn/app/id123x", std::nullopt},
+      // The app's number ends the path, as on every store page.
+      {"https://apps.apple.com/cn/app/id123/reviews", std::nullopt},
       {"https://apps.apple.com/cn/app/x?id=123", std::nullopt},
       {"https://apps.apple.com?/id123", std::nullopt},
       {"ftp://apps.apple.com/app/id123", std::nullopt},
