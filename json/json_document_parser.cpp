@@ -3,6 +3,9 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "json/json_document.h"
 #include "json/json_parse_error.h"
@@ -24,13 +27,6 @@ constexpr StopTable MakeStops(std::string_view stops) {
   return table;
 }
 
-constexpr StopTable MakeTextStops() {
-  StopTable table = MakeStops("\"\\");
-  for (int control = 0; control < 0x20; ++control) table[control] = true;
-  return table;
-}
-
-constexpr StopTable kTextStops = MakeTextStops();
 constexpr StopTable kUnquotedValueStops = MakeStops(" \t,}]\r\n");
 constexpr StopTable kQuotedNameStops = MakeStops("\"\t\r\n");
 constexpr StopTable kUnquotedNameStops = MakeStops("\"\t\r\n,}]:");
@@ -40,11 +36,26 @@ std::size_t RunEnd(std::string_view input, std::size_t at, const StopTable& stop
   return at;
 }
 
-// End of a run inside a text value: the first quote, backslash or control
-// byte (tab, carriage return and line feed among them; the other control
-// bytes go the slow way and are appended there). Texts are most of a search
-// answer, so eight bytes are tested at a time.
-std::size_t TextRunEnd(std::string_view input, std::size_t at) {
+// The first byte from `at` on that is a quote, a backslash (when
+// `backslashStops`) or below 0x20; the end of the input when there is none.
+// Texts and names are most of a search answer, so sixteen bytes (SSE2) or
+// eight are tested at a time.
+template <bool backslashStops>
+std::size_t QuoteOrControl(std::string_view input, std::size_t at) {
+#if defined(__SSE2__)
+  const __m128i quotes = _mm_set1_epi8('"');
+  const __m128i backslashes = _mm_set1_epi8('\\');
+  const __m128i lastControl = _mm_set1_epi8(0x1F);
+  while (at + 16 <= input.size()) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(input.data() + at));
+    __m128i stops = _mm_or_si128(_mm_cmpeq_epi8(bytes, quotes),
+                                 _mm_cmpeq_epi8(_mm_min_epu8(bytes, lastControl), bytes));
+    if constexpr (backslashStops) stops = _mm_or_si128(stops, _mm_cmpeq_epi8(bytes, backslashes));
+    const auto mask = static_cast<unsigned>(_mm_movemask_epi8(stops));
+    if (mask != 0) return at + static_cast<std::size_t>(std::countr_zero(mask));
+    at += 16;
+  }
+#else
   if constexpr (std::endian::native == std::endian::little) {
     constexpr std::uint64_t kOnes = 0x0101010101010101u;
     constexpr std::uint64_t kHighs = 0x8080808080808080u;
@@ -52,17 +63,40 @@ std::size_t TextRunEnd(std::string_view input, std::size_t at) {
       std::uint64_t word;
       std::memcpy(&word, input.data() + at, sizeof word);
       const std::uint64_t quote = word ^ (kOnes * '"');
-      const std::uint64_t backslash = word ^ (kOnes * '\\');
       // A byte is flagged when it is zero (or below 0x20); the lowest flag
       // is always a true one, higher ones may come from a borrow.
-      const std::uint64_t flags = ((quote - kOnes) & ~quote) | ((backslash - kOnes) & ~backslash) |
-                                  ((word - kOnes * 0x20) & ~word);
+      std::uint64_t flags = ((quote - kOnes) & ~quote) | ((word - kOnes * 0x20) & ~word);
+      if constexpr (backslashStops) {
+        const std::uint64_t backslash = word ^ (kOnes * '\\');
+        flags |= (backslash - kOnes) & ~backslash;
+      }
       const std::uint64_t stops = flags & kHighs;
       if (stops != 0) return at + static_cast<std::size_t>(std::countr_zero(stops) / 8);
       at += 8;
     }
   }
-  return RunEnd(input, at, kTextStops);
+#endif
+  for (; at < input.size(); ++at) {
+    const auto byte = static_cast<unsigned char>(input[at]);
+    if (byte == '"' || byte < 0x20 || (backslashStops && byte == '\\')) return at;
+  }
+  return at;
+}
+
+// End of a run inside a text value: the first quote, backslash or control
+// byte (tab, carriage return and line feed among them; the other control
+// bytes go the slow way and are appended there).
+std::size_t TextRunEnd(std::string_view input, std::size_t at) {
+  return QuoteOrControl<true>(input, at);
+}
+
+// End of a quoted name: the first quote, tab, carriage return or line feed.
+std::size_t QuotedNameEnd(std::string_view input, std::size_t at) {
+  while (true) {
+    at = QuoteOrControl<false>(input, at);
+    if (at == input.size() || kQuotedNameStops[static_cast<unsigned char>(input[at])]) return at;
+    ++at;  // another control byte belongs to the name
+  }
 }
 
 std::int32_t& CounterAt(std::vector<std::int32_t>& counters, std::int32_t depth) {
@@ -191,7 +225,7 @@ std::size_t JsonDocument::FeedRun(std::string_view input, std::size_t at) {
   if (state == kUnquotedValue) {
     end = RunEnd(input, at, kUnquotedValueStops);
   } else if (state == kName) {
-    end = RunEnd(input, at, unquotedName_ ? kUnquotedNameStops : kQuotedNameStops);
+    end = unquotedName_ ? RunEnd(input, at, kUnquotedNameStops) : QuotedNameEnd(input, at);
   }
   return Accumulate(input, at, end);
 }
@@ -235,7 +269,7 @@ std::size_t JsonDocument::FeedItems(std::string_view input, std::size_t at) {
       }
       take(state);  // a member and its name begin
       if (errorCode_ != 0) return at;
-      const std::size_t end = RunEnd(input, at, kQuotedNameStops);
+      const std::size_t end = QuotedNameEnd(input, at);
       if (end == input.size() || input[end] != '"') return Accumulate(input, at, end);
       bytesFed_ += static_cast<std::int32_t>(end - at);
       column_ += static_cast<std::int32_t>(end - at);
