@@ -1,11 +1,12 @@
 // The job the program does with a search answer, done by this project's
 // JsonDocument and by two established parsers on the same text: parse the
-// answer, then read six members of every app, on the answer as the service
-// sends it (compact) and laid out by a pretty-printer (indented). Prints the
-// least CPU time of each benchmark ("least: <name> <microseconds>"), then,
-// for each form that all three parsers ran, JsonDocument's time for parse +
-// read of 200 apps divided by each peer's, and last the worse ratio of the
-// two forms against each peer in one line.
+// answer, then read six members of every app. The answers come from three
+// generators (see search_answer.h), each as the service sends it (compact)
+// and laid out by a pretty-printer (indented). Prints the least CPU time of
+// each benchmark ("least: <name> <microseconds>"), then, for each answer
+// that all three parsers ran, JsonDocument's time for parse + read of 200
+// apps divided by each peer's, and last the worst ratio over the answers
+// against each peer in one line.
 #include <benchmark/benchmark.h>
 #include <rapidjson/document.h>
 
@@ -26,11 +27,30 @@ namespace {
 constexpr std::array<const char*, 6> kFields = {"trackName",     "version",        "trackViewUrl",
                                                 "fileSizeBytes", "formattedPrice", "artworkUrl60"};
 
-const std::string& Answer(int apps, AnswerForm form) {
-  static std::map<std::pair<int, AnswerForm>, std::string> answers;
-  const auto key = std::make_pair(apps, form);
+// One answer to parse: its generator and form.
+struct AnswerShape {
+  AnswerKind kind;
+  AnswerForm form;
+  auto operator<=>(const AnswerShape&) const = default;
+};
+
+// The answers' names in the benchmarks' names and the printed lines.
+constexpr std::array<std::pair<const char*, AnswerShape>, 6> kShapes = {{
+    {"compact", {AnswerKind::kStore, AnswerForm::kCompact}},
+    {"indented", {AnswerKind::kStore, AnswerForm::kIndented}},
+    {"prose_compact", {AnswerKind::kProse, AnswerForm::kCompact}},
+    {"prose_indented", {AnswerKind::kProse, AnswerForm::kIndented}},
+    {"lists_compact", {AnswerKind::kLists, AnswerForm::kCompact}},
+    {"lists_indented", {AnswerKind::kLists, AnswerForm::kIndented}},
+}};
+
+const std::string& Answer(int apps, AnswerShape shape) {
+  static std::map<std::pair<int, AnswerShape>, std::string> answers;
+  const auto key = std::make_pair(apps, shape);
   auto found = answers.find(key);
-  if (found == answers.end()) found = answers.emplace(key, MakeSearchAnswer(apps, form)).first;
+  if (found == answers.end()) {
+    found = answers.emplace(key, MakeSearchAnswer(apps, shape.form, shape.kind)).first;
+  }
   return found->second;
 }
 
@@ -41,9 +61,9 @@ void SetBytes(benchmark::State& state, const std::string& answer) {
 
 // ---- JsonDocument ---------------------------------------------------------------
 
-void ZorvaneParse(benchmark::State& state, AnswerForm form) {
+void ZorvaneParse(benchmark::State& state, AnswerShape shape) {
   const int apps = static_cast<int>(state.range(0));
-  const std::string& answer = Answer(apps, form);
+  const std::string& answer = Answer(apps, shape);
   JsonDocument document;
   for (auto _ : state) {
     document.ParseText(answer);
@@ -52,9 +72,9 @@ void ZorvaneParse(benchmark::State& state, AnswerForm form) {
   SetBytes(state, answer);
 }
 
-void ZorvaneParseRead(benchmark::State& state, AnswerForm form) {
+void ZorvaneParseRead(benchmark::State& state, AnswerShape shape) {
   const int apps = static_cast<int>(state.range(0));
-  const std::string& answer = Answer(apps, form);
+  const std::string& answer = Answer(apps, shape);
   JsonDocument document;
   for (auto _ : state) {
     document.ParseText(answer);
@@ -72,9 +92,9 @@ void ZorvaneParseRead(benchmark::State& state, AnswerForm form) {
 
 // ---- RapidJSON --------------------------------------------------------------------
 
-void RapidJsonParse(benchmark::State& state, AnswerForm form) {
+void RapidJsonParse(benchmark::State& state, AnswerShape shape) {
   const int apps = static_cast<int>(state.range(0));
-  const std::string& answer = Answer(apps, form);
+  const std::string& answer = Answer(apps, shape);
   for (auto _ : state) {
     rapidjson::Document document;
     document.Parse(answer.data(), answer.size());
@@ -83,9 +103,9 @@ void RapidJsonParse(benchmark::State& state, AnswerForm form) {
   SetBytes(state, answer);
 }
 
-void RapidJsonParseRead(benchmark::State& state, AnswerForm form) {
+void RapidJsonParseRead(benchmark::State& state, AnswerShape shape) {
   const int apps = static_cast<int>(state.range(0));
-  const std::string& answer = Answer(apps, form);
+  const std::string& answer = Answer(apps, shape);
   for (auto _ : state) {
     rapidjson::Document document;
     document.Parse(answer.data(), answer.size());
@@ -113,9 +133,9 @@ void RapidJsonParseRead(benchmark::State& state, AnswerForm form) {
 
 // ---- nlohmann::json ----------------------------------------------------------------
 
-void NlohmannParse(benchmark::State& state, AnswerForm form) {
+void NlohmannParse(benchmark::State& state, AnswerShape shape) {
   const int apps = static_cast<int>(state.range(0));
-  const std::string& answer = Answer(apps, form);
+  const std::string& answer = Answer(apps, shape);
   for (auto _ : state) {
     const nlohmann::json document = nlohmann::json::parse(answer, nullptr, false);
     benchmark::DoNotOptimize(document.is_discarded());
@@ -123,9 +143,9 @@ void NlohmannParse(benchmark::State& state, AnswerForm form) {
   SetBytes(state, answer);
 }
 
-void NlohmannParseRead(benchmark::State& state, AnswerForm form) {
+void NlohmannParseRead(benchmark::State& state, AnswerShape shape) {
   const int apps = static_cast<int>(state.range(0));
-  const std::string& answer = Answer(apps, form);
+  const std::string& answer = Answer(apps, shape);
   for (auto _ : state) {
     const nlohmann::json document = nlohmann::json::parse(answer, nullptr, false);
     std::size_t bytes = 0;
@@ -150,22 +170,27 @@ void NlohmannParseRead(benchmark::State& state, AnswerForm form) {
   SetBytes(state, answer);
 }
 
-#define ZORVANE_BENCHMARK_FORMS(function)                      \
-  BENCHMARK_CAPTURE(function, compact, AnswerForm::kCompact)   \
-      ->Arg(50)                                                \
-      ->Arg(200)                                               \
-      ->Unit(benchmark::kMicrosecond);                         \
-  BENCHMARK_CAPTURE(function, indented, AnswerForm::kIndented) \
-      ->Arg(50)                                                \
-      ->Arg(200)                                               \
-      ->Unit(benchmark::kMicrosecond)
+using BenchmarkFunction = void (*)(benchmark::State&, AnswerShape);
 
-ZORVANE_BENCHMARK_FORMS(ZorvaneParse);
-ZORVANE_BENCHMARK_FORMS(RapidJsonParse);
-ZORVANE_BENCHMARK_FORMS(NlohmannParse);
-ZORVANE_BENCHMARK_FORMS(ZorvaneParseRead);
-ZORVANE_BENCHMARK_FORMS(RapidJsonParseRead);
-ZORVANE_BENCHMARK_FORMS(NlohmannParseRead);
+// Each job on each answer, of 50 and of 200 apps: "<Job>/<answer>/<apps>".
+void RegisterBenchmarks() {
+  const std::array<std::pair<const char*, BenchmarkFunction>, 6> jobs = {{
+      {"ZorvaneParse", ZorvaneParse},
+      {"RapidJsonParse", RapidJsonParse},
+      {"NlohmannParse", NlohmannParse},
+      {"ZorvaneParseRead", ZorvaneParseRead},
+      {"RapidJsonParseRead", RapidJsonParseRead},
+      {"NlohmannParseRead", NlohmannParseRead},
+  }};
+  for (const auto& [job, function] : jobs) {
+    for (const auto& [answer, shape] : kShapes) {
+      benchmark::RegisterBenchmark((std::string(job) + "/" + answer).c_str(), function, shape)
+          ->Arg(50)
+          ->Arg(200)
+          ->Unit(benchmark::kMicrosecond);
+    }
+  }
+}
 
 // Prints as usual and keeps, for each benchmark, the least CPU time per
 // iteration over its repetitions: the machine is shared, and the least time
@@ -196,11 +221,11 @@ class RecordingReporter : public benchmark::ConsoleReporter {
   std::map<std::string, double> times_;
 };
 
-// The ratios of parse + read of 200 apps in one form; nothing unless all
+// The ratios of parse + read of 200 apps of one answer; nothing unless all
 // three parsers ran it.
 std::optional<std::pair<double, double>> Ratios(const RecordingReporter& reporter,
-                                                const char* form) {
-  const std::string suffix = std::string("/") + form + "/200";
+                                                const char* answer) {
+  const std::string suffix = std::string("/") + answer + "/200";
   const double ours = reporter.Time("ZorvaneParseRead" + suffix);
   const double rapidjson = reporter.Time("RapidJsonParseRead" + suffix);
   const double nlohmann = reporter.Time("NlohmannParseRead" + suffix);
@@ -213,8 +238,10 @@ std::optional<std::pair<double, double>> Ratios(const RecordingReporter& reporte
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  std::printf("Search answer of 200 apps: %zu bytes compact, %zu bytes indented\n",
-              Answer(200, AnswerForm::kCompact).size(), Answer(200, AnswerForm::kIndented).size());
+  RegisterBenchmarks();
+  for (const auto& [answer, shape] : kShapes) {
+    std::printf("Search answer %s of 200 apps: %zu bytes\n", answer, Answer(200, shape).size());
+  }
   RecordingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
@@ -223,10 +250,10 @@ int main(int argc, char** argv) {
     std::printf("least: %s %.1f\n", name.c_str(), time);
   }
   std::optional<std::pair<double, double>> worst;
-  for (const char* form : {"compact", "indented"}) {
-    const auto ratios = Ratios(reporter, form);
+  for (const auto& [answer, shape] : kShapes) {
+    const auto ratios = Ratios(reporter, answer);
     if (!ratios) continue;
-    std::printf("%s: json ratio vs rapidjson: %.2f, vs nlohmann: %.2f\n", form, ratios->first,
+    std::printf("%s: json ratio vs rapidjson: %.2f, vs nlohmann: %.2f\n", answer, ratios->first,
                 ratios->second);
     if (!worst) worst = ratios;
     worst->first = std::max(worst->first, ratios->first);

@@ -198,6 +198,9 @@ class JsonDocument {
   void Feed(std::string_view input);
   std::size_t FeedRun(std::string_view input, std::size_t at);
   std::size_t FeedTextRun(std::string_view input, std::size_t at);
+  std::size_t FeedItems(std::string_view input, std::size_t at);
+  std::size_t Accumulate(std::string_view input, std::size_t at, std::size_t end);
+  void DispatchCounted(std::uint8_t state, unsigned char byte);
   std::size_t SkipBlanks(std::string_view input, std::size_t at);
   void Count(unsigned char byte);
   void Dispatch(std::uint8_t state, unsigned char byte);
@@ -240,26 +243,28 @@ class JsonDocument {
 
   std::vector<JsonNode> nodes_;
 
-  // The nodes of the table before the last Reset, whose texts keep their
-  // buffers: the parse that follows takes them in order instead of
-  // allocating new ones, as the program reads one answer after another
-  // into the same document. A copy of a document starts without any.
-  struct RecycledNodes {
-    std::vector<JsonNode> nodes;
-    std::size_t next = 0;
-    RecycledNodes() = default;
-    RecycledNodes(const RecycledNodes&) {}
-    RecycledNodes(RecycledNodes&&) = default;
-    RecycledNodes& operator=(const RecycledNodes&) {
-      nodes.clear();
-      next = 0;
+  // The heap buffers of the texts of the table before the last Reset, the
+  // first node's on top: the parse that follows gives them, in order, to the
+  // texts too long for the buffer inside a text, instead of allocating new
+  // ones, as the program reads one answer after another into the same
+  // document. A copy of a document starts without any.
+  struct RecycledTexts {
+    std::vector<Text> texts;
+    RecycledTexts() = default;
+    RecycledTexts(const RecycledTexts&) {}
+    RecycledTexts(RecycledTexts&&) = default;
+    RecycledTexts& operator=(const RecycledTexts&) {
+      texts.clear();
       return *this;
     }
-    RecycledNodes& operator=(RecycledNodes&&) = default;
+    RecycledTexts& operator=(RecycledTexts&&) = default;
   };
   // A table larger than this (a hostile answer) is let go at once.
   static constexpr std::size_t kMostRecycledNodes = 1 << 16;
-  RecycledNodes recycled_;
+  RecycledTexts recycled_;
+  // Sets a name or value read from the input, in a recycled buffer when it
+  // needs one.
+  void AssignText(Text& target, std::string_view text);
   std::vector<std::int32_t> nodeIndexStack_;   // node of each open construct, innermost last
   std::vector<std::uint8_t> stateStack_;       // state of each open construct
   std::int32_t lastCommaNodeCount_ = 0;        // node count at the last comma in an array

@@ -3,6 +3,9 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "json/json_document.h"
 #include "json/json_parse_error.h"
@@ -24,13 +27,6 @@ constexpr StopTable MakeStops(std::string_view stops) {
   return table;
 }
 
-constexpr StopTable MakeTextStops() {
-  StopTable table = MakeStops("\"\\");
-  for (int control = 0; control < 0x20; ++control) table[control] = true;
-  return table;
-}
-
-constexpr StopTable kTextStops = MakeTextStops();
 constexpr StopTable kUnquotedValueStops = MakeStops(" \t,}]\r\n");
 constexpr StopTable kQuotedNameStops = MakeStops("\"\t\r\n");
 constexpr StopTable kUnquotedNameStops = MakeStops("\"\t\r\n,}]:");
@@ -40,11 +36,26 @@ std::size_t RunEnd(std::string_view input, std::size_t at, const StopTable& stop
   return at;
 }
 
-// End of a run inside a text value: the first quote, backslash or control
-// byte (tab, carriage return and line feed among them; the other control
-// bytes go the slow way and are appended there). Texts are most of a search
-// answer, so eight bytes are tested at a time.
-std::size_t TextRunEnd(std::string_view input, std::size_t at) {
+// The first byte from `at` on that is a quote, a backslash (when
+// `backslashStops`) or below 0x20; the end of the input when there is none.
+// Texts and names are most of a search answer, so sixteen bytes (SSE2) or
+// eight are tested at a time.
+template <bool backslashStops>
+std::size_t QuoteOrControl(std::string_view input, std::size_t at) {
+#if defined(__SSE2__)
+  const __m128i quotes = _mm_set1_epi8('"');
+  const __m128i backslashes = _mm_set1_epi8('\\');
+  const __m128i lastControl = _mm_set1_epi8(0x1F);
+  while (at + 16 <= input.size()) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(input.data() + at));
+    __m128i stops = _mm_or_si128(_mm_cmpeq_epi8(bytes, quotes),
+                                 _mm_cmpeq_epi8(_mm_min_epu8(bytes, lastControl), bytes));
+    if constexpr (backslashStops) stops = _mm_or_si128(stops, _mm_cmpeq_epi8(bytes, backslashes));
+    const auto mask = static_cast<unsigned>(_mm_movemask_epi8(stops));
+    if (mask != 0) return at + static_cast<std::size_t>(std::countr_zero(mask));
+    at += 16;
+  }
+#else
   if constexpr (std::endian::native == std::endian::little) {
     constexpr std::uint64_t kOnes = 0x0101010101010101u;
     constexpr std::uint64_t kHighs = 0x8080808080808080u;
@@ -52,17 +63,40 @@ std::size_t TextRunEnd(std::string_view input, std::size_t at) {
       std::uint64_t word;
       std::memcpy(&word, input.data() + at, sizeof word);
       const std::uint64_t quote = word ^ (kOnes * '"');
-      const std::uint64_t backslash = word ^ (kOnes * '\\');
       // A byte is flagged when it is zero (or below 0x20); the lowest flag
       // is always a true one, higher ones may come from a borrow.
-      const std::uint64_t flags = ((quote - kOnes) & ~quote) | ((backslash - kOnes) & ~backslash) |
-                                  ((word - kOnes * 0x20) & ~word);
+      std::uint64_t flags = ((quote - kOnes) & ~quote) | ((word - kOnes * 0x20) & ~word);
+      if constexpr (backslashStops) {
+        const std::uint64_t backslash = word ^ (kOnes * '\\');
+        flags |= (backslash - kOnes) & ~backslash;
+      }
       const std::uint64_t stops = flags & kHighs;
       if (stops != 0) return at + static_cast<std::size_t>(std::countr_zero(stops) / 8);
       at += 8;
     }
   }
-  return RunEnd(input, at, kTextStops);
+#endif
+  for (; at < input.size(); ++at) {
+    const auto byte = static_cast<unsigned char>(input[at]);
+    if (byte == '"' || byte < 0x20 || (backslashStops && byte == '\\')) return at;
+  }
+  return at;
+}
+
+// End of a run inside a text value: the first quote, backslash or control
+// byte (tab, carriage return and line feed among them; the other control
+// bytes go the slow way and are appended there).
+std::size_t TextRunEnd(std::string_view input, std::size_t at) {
+  return QuoteOrControl<true>(input, at);
+}
+
+// End of a quoted name: the first quote, tab, carriage return or line feed.
+std::size_t QuotedNameEnd(std::string_view input, std::size_t at) {
+  while (true) {
+    at = QuoteOrControl<false>(input, at);
+    if (at == input.size() || kQuotedNameStops[static_cast<unsigned char>(input[at])]) return at;
+    ++at;  // another control byte belongs to the name
+  }
 }
 
 std::int32_t& CounterAt(std::vector<std::int32_t>& counters, std::int32_t depth) {
@@ -78,10 +112,18 @@ std::string_view ByteText(const unsigned char& byte) {
 }  // namespace
 
 void JsonDocument::Reset() {
-  // The table's nodes, with the buffers of their texts, serve the next parse.
+  // The heap buffers of the table's texts serve the next parse. The table is
+  // let go from its end, so the first node's buffers come out first; one
+  // pass over it takes them and frees the nodes.
+  recycled_.texts.clear();
   if (nodes_.size() <= kMostRecycledNodes) {
-    nodes_.swap(recycled_.nodes);
-    recycled_.next = 0;
+    const std::size_t inside = Text().capacity();
+    while (!nodes_.empty()) {
+      JsonNode& node = nodes_.back();
+      if (node.value.capacity() > inside) recycled_.texts.push_back(std::move(node.value));
+      if (node.name.capacity() > inside) recycled_.texts.push_back(std::move(node.name));
+      nodes_.pop_back();
+    }
   }
   nodes_.clear();
   nodeIndexStack_.clear();
@@ -156,12 +198,11 @@ void JsonDocument::Feed(std::string_view input) {
   std::size_t at = 0;
   while (at < input.size() && errorCode_ == 0) {
     at = FeedRun(input, at);
-    if (at == input.size()) break;
+    if (at == input.size() || errorCode_ != 0) break;
     const auto byte = static_cast<unsigned char>(input[at++]);
     Count(byte);
     if (!stateStack_.empty()) {
-      Dispatch(stateStack_.back(), byte);
-      if (GetNodeCount() > kMaxNodes) SetError(kJsonErrorTooManyNodes, std::to_string(kMaxNodes));
+      DispatchCounted(stateStack_.back(), byte);
     } else if (!nodes_.empty()) {
       if (!IsBlank(byte)) SetError(kJsonErrorAfterEnd);
     } else if (byte == '{' || byte == '[') {
@@ -178,20 +219,94 @@ std::size_t JsonDocument::FeedRun(std::string_view input, std::size_t at) {
   if (stateStack_.empty()) return at;
   const std::uint8_t state = stateStack_.back();
   if (state == kTextValue) return FeedTextRun(input, at);
-  if (state == kInObject || state == kInArray || state == kAwaitColon || state == kValueStart) {
-    return SkipBlanks(input, at);
-  }
+  if (state == kInObject || state == kInArray) return strict_ ? SkipBlanks(input, at) : FeedItems(input, at);
+  if (state == kAwaitColon || state == kValueStart) return SkipBlanks(input, at);
   std::size_t end = at;
   if (state == kUnquotedValue) {
     end = RunEnd(input, at, kUnquotedValueStops);
   } else if (state == kName) {
-    end = RunEnd(input, at, unquotedName_ ? kUnquotedNameStops : kQuotedNameStops);
+    end = unquotedName_ ? RunEnd(input, at, kUnquotedNameStops) : QuotedNameEnd(input, at);
   }
+  return Accumulate(input, at, end);
+}
+
+std::size_t JsonDocument::Accumulate(std::string_view input, std::size_t at, std::size_t end) {
   if (end == at) return at;
   bytesFed_ += static_cast<std::int32_t>(end - at);
   column_ += static_cast<std::int32_t>(end - at);
   accumulator_.append(input.data() + at, end - at);
   return end;
+}
+
+void JsonDocument::DispatchCounted(std::uint8_t state, unsigned char byte) {
+  Dispatch(state, byte);
+  if (GetNodeCount() > kMaxNodes) SetError(kJsonErrorTooManyNodes, std::to_string(kMaxNodes));
+}
+
+// The members and elements of a lenient parse, read item after item while
+// the input holds them whole: each byte has exactly the effect the state
+// machine gives it (the same handlers run), without the way round the
+// general loop for every byte. Stops, for the general loop to go on, at the
+// first byte it does not take on (an unusual one, or one that ends the
+// input), in whatever state the parse is then.
+std::size_t JsonDocument::FeedItems(std::string_view input, std::size_t at) {
+  const auto take = [&](std::uint8_t state) {
+    const auto byte = static_cast<unsigned char>(input[at++]);
+    Count(byte);
+    DispatchCounted(state, byte);
+  };
+  while (errorCode_ == 0 && !stateStack_.empty()) {
+    const std::uint8_t state = stateStack_.back();
+    if (state != kInObject && state != kInArray) return at;
+    at = SkipBlanks(input, at);
+    if (at == input.size()) return at;
+    const char byte = input[at];
+    if (state == kInObject) {
+      if (byte != '"') {
+        if (byte != ',' && byte != '}') return at;
+        take(state);
+        continue;
+      }
+      take(state);  // a member and its name begin
+      if (errorCode_ != 0) return at;
+      const std::size_t end = QuotedNameEnd(input, at);
+      if (end == input.size() || input[end] != '"') return Accumulate(input, at, end);
+      bytesFed_ += static_cast<std::int32_t>(end - at);
+      column_ += static_cast<std::int32_t>(end - at);
+      // As the name's closing quote would give it from the accumulator.
+      AssignText(nodes_.back().name, input.substr(at, end - at));
+      NameChanged(GetNodeCount());
+      Count('"');
+      SetTopState(kAwaitColon);
+      at = SkipBlanks(input, end + 1);
+      if (at == input.size() || input[at] != ':') return at;
+      take(kAwaitColon);
+      at = SkipBlanks(input, at);
+      if (at == input.size()) return at;
+      const char first = input[at];
+      if (first == ',' || first == '}' || first == ']') return at;
+      take(kValueStart);
+    } else {
+      take(state);
+    }
+    if (errorCode_ != 0 || stateStack_.empty()) return at;
+    // A value has begun, or a separator or closer was taken.
+    switch (stateStack_.back()) {
+      case kTextValue:
+        at = FeedTextRun(input, at);
+        break;
+      case kUnquotedValue: {
+        const std::size_t end = Accumulate(input, at, RunEnd(input, at, kUnquotedValueStops));
+        if (end == input.size()) return end;
+        at = end;
+        take(kUnquotedValue);
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  return at;
 }
 
 // Between the constructs of the four states that skip blanks (an indented
@@ -244,7 +359,7 @@ std::size_t JsonDocument::FeedTextRun(std::string_view input, std::size_t at) {
   column_ += static_cast<std::int32_t>(end - at);
   escapePending_ = escape;
   if (accumulator_.empty() && end < input.size() && input[end] == '"') {
-    if (JsonNode* node = LastNode()) node->value.assign(input.data() + at, end - at);
+    if (JsonNode* node = LastNode()) AssignText(node->value, input.substr(at, end - at));
     Count('"');
     Pop();
     expectingItem_ = false;
@@ -381,7 +496,7 @@ void JsonDocument::CloseContainer(bool isArray) {
 
 void JsonDocument::SetLastName() {
   if (nodes_.empty()) return;
-  nodes_.back().name = accumulator_;
+  AssignText(nodes_.back().name, accumulator_);
   NameChanged(GetNodeCount());
 }
 
@@ -495,7 +610,7 @@ void JsonDocument::对象值_准备获取(unsigned char byte) {
 
 void JsonDocument::对象值_获取文本(unsigned char byte) {
   if (byte == '"' && !escapePending_) {
-    if (JsonNode* node = LastNode()) node->value = accumulator_;
+    if (JsonNode* node = LastNode()) AssignText(node->value, accumulator_);
     Pop();
     expectingItem_ = false;
     return;
@@ -665,14 +780,15 @@ bool JsonDocument::IsNumberText(std::string_view text) {
 // ---- Subtree index -----------------------------------------------------------
 
 JsonNode& JsonDocument::NewNode() {
-  if (recycled_.next == recycled_.nodes.size()) return nodes_.emplace_back();
-  JsonNode& node = nodes_.emplace_back(std::move(recycled_.nodes[recycled_.next++]));
-  node.name.clear();
-  node.value.clear();
-  node.depth = 0;
-  node.type = kJsonUndetermined;
-  node.parentKind = kJsonNoParent;
-  return node;
+  return nodes_.emplace_back();
+}
+
+void JsonDocument::AssignText(Text& target, std::string_view text) {
+  if (text.size() > target.capacity() && !recycled_.texts.empty()) {
+    target = std::move(recycled_.texts.back());
+    recycled_.texts.pop_back();
+  }
+  target.assign(text.data(), text.size());
 }
 
 // Closes the open subtrees that node `index` ends and records its parent;
