@@ -67,10 +67,11 @@ TEST(ProgramManifest, TheProcessIsPerMonitorDpiAware) {
   ASSERT_NE(user, nullptr);
   using ThreadContext = DPI_AWARENESS_CONTEXT(WINAPI*)();
   using AwarenessOf = DPI_AWARENESS(WINAPI*)(DPI_AWARENESS_CONTEXT);
-  auto threadContext =
-      reinterpret_cast<ThreadContext>(GetProcAddress(user, "GetThreadDpiAwarenessContext"));
-  auto awarenessOf =
-      reinterpret_cast<AwarenessOf>(GetProcAddress(user, "GetAwarenessFromDpiAwarenessContext"));
+  // Through void*: a looked-up address has no type of its own.
+  auto threadContext = reinterpret_cast<ThreadContext>(
+      reinterpret_cast<void*>(GetProcAddress(user, "GetThreadDpiAwarenessContext")));
+  auto awarenessOf = reinterpret_cast<AwarenessOf>(
+      reinterpret_cast<void*>(GetProcAddress(user, "GetAwarenessFromDpiAwarenessContext")));
   ASSERT_TRUE(threadContext && awarenessOf);
   // Windows reports per-monitor awareness for both v1 and v2. Wine 8
   // reports it too, but for any process, with a manifest or without: there
