@@ -117,6 +117,9 @@ void Ex_Edit::OnSetText(const char* text, bool moveCaretToEnd) {
   anchorLine_ = caretLine_ = 1;
   anchorColumn_ = caretColumn_ = 0;
   firstVisibleLine_ = lastVisibleLine_ = 1;
+  // A text set by the program is no change the user can undo.
+  undo_.reset();
+  typingEnd_ = 0;
   MeasureText();
   UpdateScrollBars(false, true);
   if (moveCaretToEnd) {
@@ -422,7 +425,8 @@ LRESULT Ex_Edit::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       OnCharacter(wParam);
       break;
     case WM_IME_COMPOSITION:
-      OnImeComposition(lParam);
+      // 0: the result is in; the window passes it on no further.
+      if (OnImeComposition(lParam)) return 0;
       break;
     case WM_COMMAND:
       return OnEditCommand(wParam, lParam);

@@ -21,6 +21,7 @@
 #include <functional>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "net/text_types.h"
@@ -28,6 +29,7 @@
 #include "ui/controls/edit_menu.h"
 #include "ui/controls/scroll_bar.h"
 #include "ui/controls/text_style.h"
+#include "ui/controls/wheel_steps.h"
 #include "ui/framework/control.h"
 #include "ui/framework/drawing.h"
 #include "ui/framework/paint.h"
@@ -92,7 +94,11 @@ class Ex_Edit : public Ex_Control {
   // is scrolled first so that the caret shows.
   RectF CaretRect(int line, int columnBefore, bool ensureVisible);
   void UpdateScrollBars(bool place, bool ranges);
-  // 0 when the key was used, −1 when not.
+  // 0 when the key was used, −1 when not. Besides the keys of the edit
+  // menu's commands, the box answers the system edit box's keys: Ctrl with
+  // Left, Right (by words), Home, End (the whole text), Backspace, Delete
+  // (a word), Insert (copy) and Z (undo); Shift+Insert pastes, Shift+Delete
+  // cuts.
   LRESULT KeyDown(WPARAM key, LPARAM lParam, bool fromMenu);
   void InsertText(std::string_view text);
   // 0 when there was nothing to delete; 1 when deleted, and in read-only
@@ -150,7 +156,32 @@ class Ex_Edit : public Ex_Control {
   void OnDestroying();
   void OnSetText(const char* text, bool moveCaretToEnd);
   void OnCharacter(WPARAM code);
-  void OnImeComposition(LPARAM lParam);
+  // Whether the box took the composition's result.
+  bool OnImeComposition(LPARAM lParam);
+  // A key pressed with Ctrl (or a command of the edit menu).
+  LRESULT ControlKeyDown(WPARAM key, bool shift);
+  // Copy, paste or cut (the edit menu's identifiers).
+  LRESULT ClipboardCommand(int command);
+  // Deletes between the caret (with no selection) and `place`, one
+  // character or one word before or after it.
+  void DeleteTo(std::pair<int, int> place);
+  // The anchor follows the caret unless the selection is extended.
+  void MoveCaretDone(bool extendSelection);
+  // Places one character, or one word, before and after a place: (line,
+  // column), across line breaks, never outside the text.
+  std::pair<int, int> CharacterBefore(int line, int column) const;
+  std::pair<int, int> CharacterAfter(int line, int column) const;
+  std::pair<int, int> WordBefore(int line, int column) const;
+  std::pair<int, int> WordAfter(int line, int column) const;
+  // `typed`: a character typed at the caret, which joins the characters
+  // typed just before it into one change for undoing.
+  void InsertText(std::string_view text, bool typed);
+  // `remember`: the text before the deletion is what an undo brings back.
+  int DeleteSelection(bool silent, bool remember);
+  void RememberForUndo(bool typing);
+  // Brings back the text and selection before the last change; undoing
+  // again brings the change back.
+  void Undo();
   void OnMouseMove(WPARAM wParam, LPARAM lParam);
   void OnLeftButtonDown(WPARAM wParam, LPARAM lParam);
   void OnMouseWheel(WPARAM wParam);
@@ -213,4 +244,16 @@ class Ex_Edit : public Ex_Control {
   bool ownsSystemCaret_ = false;
   // Where the drawn caret stands in the window, while it is drawn.
   std::optional<RectF> drawnCaret_;
+  // The text and selection before the last change (one level, as in the
+  // system's edit box).
+  struct UndoState {
+    ::Text text;
+    int anchorLine = 1, anchorColumn = 0, caretLine = 1, caretColumn = 0;
+  };
+  std::optional<UndoState> undo_;
+  // The byte position after the last typed character while typing goes
+  // on there; 0 otherwise.
+  int typingEnd_ = 0;
+  // What is left of a line from the wheel's last turns.
+  WheelSteps wheelLines_;
 };

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
+#include <tuple>
 #include <vector>
 
 #include "net/code_page.h"
@@ -30,54 +32,23 @@ bool HasDoubleByteCharacter(std::string_view text) {
 
 LRESULT Ex_Edit::KeyDown(WPARAM key, LPARAM, bool fromMenu) {
   const bool password = inputMode_ == Ex_EditBuffer::kPassword;
-  const bool readOnly = inputMode_ == Ex_EditBuffer::kReadOnly;
-  if (GetKeyState(VK_CONTROL) < 0 || fromMenu) {
-    if (password) return -1;
-    switch (key) {
-      case kEditSelectAll:
-        anchorLine_ = 1;
-        anchorColumn_ = 0;
-        caretLine_ = buffer_.LineCount();
-        caretColumn_ = buffer_.ColumnCount(caretLine_);
-        AfterCaretMoved();
-        return 0;
-      case kEditCopy:
-        if (HasSelection()) CopySelection();
-        return 0;
-      case kEditPaste: {
-        const std::size_t limit = multiLine_ ? kMultiLinePasteLimit : kSingleLinePasteLimit;
-        const ::Text pasted = ReadClipboardText(HostWindow(), limit);
-        if (!pasted.empty()) InsertText(pasted);
-        return 0;
-      }
-      case kEditCut:
-        if (readOnly) return -1;
-        if (HasSelection() && CopySelection()) DeleteSelection(false);
-        return 0;
-      default:
-        return -1;
-    }
-  }
-
   const bool shift = !password && GetKeyState(VK_SHIFT) < 0;
+  if (GetKeyState(VK_CONTROL) < 0 || fromMenu) return ControlKeyDown(key, shift);
+
   const int lastLine = buffer_.LineCount();
   switch (key) {
     case VK_BACK:
-      if (DeleteSelection(false) != 0) return 0;
-      if (caretColumn_ > 0) {
-        --caretColumn_;
-      } else if (caretLine_ > 1) {
-        --caretLine_;
-        caretColumn_ = buffer_.ColumnCount(caretLine_);
-      }
-      DeleteSelection(false);
+      if (DeleteSelection(false) == 0) DeleteTo(CharacterBefore(caretLine_, caretColumn_));
       return 0;
     case VK_RETURN:
       if (multiLine_) InsertText("\r\n");
       return 0;
     case VK_DELETE:
-      DeleteSelection(false);
+      if (shift) return ClipboardCommand(kEditCut);
+      if (DeleteSelection(false) == 0) DeleteTo(CharacterAfter(caretLine_, caretColumn_));
       return 0;
+    case VK_INSERT:
+      return shift ? ClipboardCommand(kEditPaste) : -1;
     case VK_SPACE:
       return 0;
     case VK_HOME:
@@ -87,20 +58,10 @@ LRESULT Ex_Edit::KeyDown(WPARAM key, LPARAM, bool fromMenu) {
       caretColumn_ = buffer_.ColumnCount(caretLine_);
       break;
     case VK_LEFT:
-      if (caretColumn_ > 0) {
-        --caretColumn_;
-      } else if (multiLine_ && caretLine_ > 1) {
-        --caretLine_;
-        caretColumn_ = buffer_.ColumnCount(caretLine_);
-      }
+      std::tie(caretLine_, caretColumn_) = CharacterBefore(caretLine_, caretColumn_);
       break;
     case VK_RIGHT:
-      if (caretColumn_ < buffer_.ColumnCount(caretLine_)) {
-        ++caretColumn_;
-      } else if (multiLine_ && caretLine_ < lastLine) {
-        ++caretLine_;
-        caretColumn_ = 0;
-      }
+      std::tie(caretLine_, caretColumn_) = CharacterAfter(caretLine_, caretColumn_);
       break;
     case VK_UP:
     case VK_DOWN:
@@ -112,12 +73,153 @@ LRESULT Ex_Edit::KeyDown(WPARAM key, LPARAM, bool fromMenu) {
     default:
       return -1;
   }
-  if (!shift) {
+  MoveCaretDone(shift);
+  return 0;
+}
+
+LRESULT Ex_Edit::ControlKeyDown(WPARAM key, bool shift) {
+  const bool password = inputMode_ == Ex_EditBuffer::kPassword;
+  switch (key) {
+    case kEditSelectAll:
+      if (password) return -1;
+      anchorLine_ = 1;
+      anchorColumn_ = 0;
+      caretLine_ = buffer_.LineCount();
+      caretColumn_ = buffer_.ColumnCount(caretLine_);
+      AfterCaretMoved();
+      return 0;
+    case kEditCopy:
+    case kEditPaste:
+    case kEditCut:
+      return ClipboardCommand(static_cast<int>(key));
+    case VK_INSERT:
+      return ClipboardCommand(kEditCopy);
+    case 'Z':
+      if (inputMode_ == Ex_EditBuffer::kReadOnly) return -1;
+      Undo();
+      return 0;
+    case VK_LEFT:
+      std::tie(caretLine_, caretColumn_) = WordBefore(caretLine_, caretColumn_);
+      break;
+    case VK_RIGHT:
+      std::tie(caretLine_, caretColumn_) = WordAfter(caretLine_, caretColumn_);
+      break;
+    case VK_HOME:
+      caretLine_ = 1;
+      caretColumn_ = 0;
+      break;
+    case VK_END:
+      caretLine_ = buffer_.LineCount();
+      caretColumn_ = buffer_.ColumnCount(caretLine_);
+      break;
+    case VK_BACK:
+    case VK_DELETE:
+      if (DeleteSelection(false) == 0)
+        DeleteTo(key == VK_BACK ? WordBefore(caretLine_, caretColumn_)
+                                : WordAfter(caretLine_, caretColumn_));
+      return 0;
+    default:
+      return -1;
+  }
+  MoveCaretDone(shift);
+  return 0;
+}
+
+LRESULT Ex_Edit::ClipboardCommand(int command) {
+  // What is typed in a password box never leaves it.
+  if (inputMode_ == Ex_EditBuffer::kPassword) return -1;
+  switch (command) {
+    case kEditCopy:
+      if (HasSelection()) CopySelection();
+      return 0;
+    case kEditPaste: {
+      const std::size_t limit = multiLine_ ? kMultiLinePasteLimit : kSingleLinePasteLimit;
+      const ::Text pasted = ReadClipboardText(HostWindow(), limit);
+      if (!pasted.empty()) InsertText(pasted);
+      return 0;
+    }
+    case kEditCut:
+      if (inputMode_ == Ex_EditBuffer::kReadOnly) return -1;
+      if (HasSelection() && CopySelection()) DeleteSelection(false);
+      return 0;
+    default:
+      return -1;
+  }
+}
+
+void Ex_Edit::DeleteTo(std::pair<int, int> place) {
+  if (place == std::pair(caretLine_, caretColumn_)) return;
+  // An undo brings the caret back to where it was, not to the far end.
+  RememberForUndo(false);
+  anchorLine_ = caretLine_;
+  anchorColumn_ = caretColumn_;
+  std::tie(caretLine_, caretColumn_) = place;
+  DeleteSelection(false, false);
+}
+
+void Ex_Edit::MoveCaretDone(bool extendSelection) {
+  if (!extendSelection) {
     anchorLine_ = caretLine_;
     anchorColumn_ = caretColumn_;
   }
   AfterCaretMoved();
-  return 0;
+}
+
+std::pair<int, int> Ex_Edit::CharacterBefore(int line, int column) const {
+  if (column > 0) return {line, column - 1};
+  if (line > 1) return {line - 1, buffer_.ColumnCount(line - 1)};
+  return {line, column};
+}
+
+std::pair<int, int> Ex_Edit::CharacterAfter(int line, int column) const {
+  if (column < buffer_.ColumnCount(line)) return {line, column + 1};
+  if (line < buffer_.LineCount()) return {line + 1, 0};
+  return {line, column};
+}
+
+std::pair<int, int> Ex_Edit::WordBefore(int line, int column) const {
+  // A line break is a word boundary: from a line's start the move goes on
+  // into the line before.
+  if (column == 0) std::tie(line, column) = CharacterBefore(line, column);
+  // A password box shows no word boundaries, so it has none.
+  if (inputMode_ == Ex_EditBuffer::kPassword) return {line, 0};
+  return {line, static_cast<int>(
+                    PreviousWordStart(buffer_.LineText(line), static_cast<std::size_t>(column)))};
+}
+
+std::pair<int, int> Ex_Edit::WordAfter(int line, int column) const {
+  if (column >= buffer_.ColumnCount(line)) return CharacterAfter(line, column);
+  if (inputMode_ == Ex_EditBuffer::kPassword) return {line, buffer_.ColumnCount(line)};
+  return {line, static_cast<int>(
+                    NextWordStart(buffer_.LineText(line), static_cast<std::size_t>(column)))};
+}
+
+void Ex_Edit::RememberForUndo(bool typing) {
+  // Characters typed one after another are one change, as in the system's
+  // edit box: the text before the first of them is what an undo brings back.
+  const int caret = BytePosition(caretLine_, caretColumn_);
+  if (typing && undo_ && !HasSelection() && caret == typingEnd_) return;
+  undo_ = UndoState{buffer_.Text(), anchorLine_, anchorColumn_, caretLine_, caretColumn_};
+  typingEnd_ = 0;
+}
+
+void Ex_Edit::Undo() {
+  if (!undo_) return;
+  // The state undone is kept in its place, so a second undo redoes.
+  UndoState redo{buffer_.Text(), anchorLine_, anchorColumn_, caretLine_, caretColumn_};
+  buffer_.Load(undo_->text, multiLine_ != 0, inputMode_, passwordCharacter_);
+  anchorLine_ = undo_->anchorLine;
+  anchorColumn_ = undo_->anchorColumn;
+  caretLine_ = undo_->caretLine;
+  caretColumn_ = undo_->caretColumn;
+  undo_ = std::move(redo);
+  typingEnd_ = 0;
+  MeasureText();
+  const int lines = buffer_.LineCount();
+  firstVisibleLine_ = std::min(firstVisibleLine_, lines);
+  lastVisibleLine_ = std::min(lastVisibleLine_, lines);
+  AfterCaretMoved();
+  NotifyChange();
 }
 
 LRESULT Ex_Edit::OnEditCommand(WPARAM wParam, LPARAM lParam) {
@@ -138,13 +240,19 @@ bool Ex_Edit::CopySelection() {
 }
 
 void Ex_Edit::InsertText(std::string_view text) {
+  InsertText(text, false);
+}
+
+void Ex_Edit::InsertText(std::string_view text, bool typed) {
   if (inputMode_ == Ex_EditBuffer::kReadOnly || text.empty()) return;
-  DeleteSelection(true);
+  RememberForUndo(typed);
+  DeleteSelection(true, false);
   const int at = BytePosition(caretLine_, caretColumn_);
   const int after = buffer_.InsertAt(at, text, multiLine_ != 0);
   std::tie(caretLine_, caretColumn_) = buffer_.LineColumnOf(after);
   anchorLine_ = caretLine_;
   anchorColumn_ = caretColumn_;
+  if (typed) typingEnd_ = after;
   MeasureText();
   // Typing at the end keeps the end in view.
   if (caretLine_ == buffer_.LineCount()) verticalOffset_ = LowestVerticalOffset();
@@ -156,8 +264,13 @@ void Ex_Edit::InsertText(std::string_view text) {
 }
 
 int Ex_Edit::DeleteSelection(bool silent) {
+  return DeleteSelection(silent, true);
+}
+
+int Ex_Edit::DeleteSelection(bool silent, bool remember) {
   if (inputMode_ == Ex_EditBuffer::kReadOnly) return 1;
   if (!HasSelection()) return 0;
+  if (remember) RememberForUndo(false);
   const int anchor = BytePosition(anchorLine_, anchorColumn_);
   const int caret = BytePosition(caretLine_, caretColumn_);
   if (caret < anchor) {
@@ -181,7 +294,16 @@ int Ex_Edit::DeleteSelection(bool silent) {
 }
 
 void Ex_Edit::OnCharacter(WPARAM code) {
-  if (code < 28 || code > 126) return;
+  // Control characters (Ctrl+letters, Ctrl+Backspace's DEL) are keys the
+  // box has handled as key presses, or none of its business.
+  if (code < 32 || code == 127 || code > 0xFFFF) return;
+  if (code > 127) {
+    // Typed without an input method: Alt+0233, a European layout.
+    if (inputMode_ == Ex_EditBuffer::kInteger || inputMode_ == Ex_EditBuffer::kDecimal) return;
+    if (const std::optional<::Text> bytes = DoubleByteCharacterOf(static_cast<char16_t>(code)))
+      InsertText(*bytes, true);
+    return;
+  }
   const char character = static_cast<char>(code);
   const bool digit = character >= '0' && character <= '9';
   if (inputMode_ == Ex_EditBuffer::kInteger && !digit && character != '-') return;
@@ -189,14 +311,14 @@ void Ex_Edit::OnCharacter(WPARAM code) {
     if (code < '-' || code > '9') return;
     if (character == '.' && buffer_.Text().find('.') != ::Text::npos) return;
   }
-  InsertText(std::string_view(&character, 1));
+  InsertText(std::string_view(&character, 1), true);
 }
 
-void Ex_Edit::OnImeComposition(LPARAM lParam) {
-  if (!(lParam & GCS_RESULTSTR)) return;
+bool Ex_Edit::OnImeComposition(LPARAM lParam) {
+  if (!(lParam & GCS_RESULTSTR)) return false;
   HWND host = HostWindow();
   HIMC context = ImmGetContext(host);
-  if (!context) return;
+  if (!context) return false;
   // The wide call: the result then reaches the text intact whatever the
   // machine's ANSI code page is.
   std::u16string result;
@@ -214,8 +336,11 @@ void Ex_Edit::OnImeComposition(LPARAM lParam) {
   }
   ImmReleaseContext(host, context);
   const ::Text text = TextFromInput(result);
-  // Plain ASCII arrives as characters (WM_CHAR) as well.
-  if (HasDoubleByteCharacter(text)) InsertText(LeftWholeCharacters(text, kSingleLinePasteLimit));
+  // Plain ASCII is left to the characters the system makes of the result;
+  // a result taken here must not come again as characters.
+  if (!HasDoubleByteCharacter(text)) return false;
+  InsertText(LeftWholeCharacters(text, kSingleLinePasteLimit));
+  return true;
 }
 
 int Ex_Edit::ColumnFromPoint(float x, float y, int& line) {
@@ -343,10 +468,14 @@ void Ex_Edit::OnMouseMove(WPARAM wParam, LPARAM lParam) {
 
 void Ex_Edit::OnMouseWheel(WPARAM wParam) {
   if (!multiLine_ || verticalBar_.Maximum() < 1) return;
-  const int step = 3 * buffer_.UnitHeight();
-  const int delta = GET_WHEEL_DELTA_WPARAM(wParam);
-  verticalOffset_ += delta < 1 ? -step : step;
-  verticalOffset_ = std::clamp(verticalOffset_, LowestVerticalOffset(), 0);
+  const int unit = std::max(1, buffer_.UnitHeight());
+  const int page = std::max(1, static_cast<int>(textRect_.Height) / unit);
+  const int lines = wheelLines_.Add(GET_WHEEL_DELTA_WPARAM(wParam), WheelLinesPerNotch(page));
+  if (lines == 0) return;
+  // A positive delta turns the wheel away from the user: the text moves down.
+  const long long offset =
+      static_cast<long long>(verticalOffset_) + static_cast<long long>(lines) * unit;
+  verticalOffset_ = static_cast<int>(std::clamp<long long>(offset, LowestVerticalOffset(), 0));
   verticalBar_.Position(-verticalOffset_);
   caretRect_ = CaretRect(caretLine_, caretColumn_ - 1, false);
   Paint();

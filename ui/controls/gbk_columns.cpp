@@ -1,5 +1,8 @@
 #include "ui/controls/gbk_columns.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "net/code_page.h"
 #include "net/text_encoding.h"
 
@@ -57,4 +60,57 @@ Text TextFromInput(std::u16string_view wide) {
   // The converter stops at the first zero unit and makes one '?' of a
   // surrogate pair or a lone surrogate.
   return FromWide(wide, kCodePageGbk);
+}
+
+std::optional<Text> DoubleByteCharacterOf(char16_t unit) {
+  if (unit < 0x80) return std::nullopt;
+  const char16_t wide[] = {unit, 0};
+  const Text bytes = FromWide(std::u16string_view(wide, 1), kCodePageGbk);
+  if (bytes.size() != 2 || GbkCharacterLength(bytes, 0) != 2) return std::nullopt;
+  if (ToWide(bytes, kCodePageGbk) != std::u16string_view(wide, 1)) return std::nullopt;
+  return bytes;
+}
+
+namespace {
+
+enum class WordClass { kBlank, kSingleByte, kDoubleByte };
+
+// The class of every character of a line, one per column.
+std::vector<WordClass> WordClasses(std::string_view line) {
+  std::vector<WordClass> classes;
+  for (std::size_t at = 0; at < line.size();) {
+    const std::size_t length = GbkCharacterLength(line, at);
+    if (length == 2)
+      classes.push_back(WordClass::kDoubleByte);
+    else if (line[at] == ' ' || line[at] == '\t')
+      classes.push_back(WordClass::kBlank);
+    else
+      classes.push_back(WordClass::kSingleByte);
+    at += length;
+  }
+  return classes;
+}
+
+}  // namespace
+
+std::size_t PreviousWordStart(std::string_view line, std::size_t column) {
+  const std::vector<WordClass> classes = WordClasses(line);
+  std::size_t at = std::min(column, classes.size());
+  while (at > 0 && classes[at - 1] == WordClass::kBlank) --at;
+  if (at == 0) return 0;
+  const WordClass word = classes[at - 1];
+  while (at > 0 && classes[at - 1] == word) --at;
+  return at;
+}
+
+std::size_t NextWordStart(std::string_view line, std::size_t column) {
+  const std::vector<WordClass> classes = WordClasses(line);
+  const std::size_t count = classes.size();
+  std::size_t at = std::min(column, count);
+  if (at == count) return count;
+  const WordClass word = classes[at];
+  if (word != WordClass::kBlank)
+    while (at < count && classes[at] == word) ++at;
+  while (at < count && classes[at] == WordClass::kBlank) ++at;
+  return at;
 }

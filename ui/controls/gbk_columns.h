@@ -7,6 +7,7 @@
 // GBK lead byte is followed by a trail byte. Columns count these characters
 // from 0.
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
 #include "net/text_types.h"
@@ -26,3 +27,16 @@ WideText WideColumns(std::string_view text);
 // character that GBK cannot hold becomes one '?' (a surrogate pair too, not
 // two).
 Text TextFromInput(std::u16string_view wide);
+
+// The GBK bytes of one typed UTF-16 unit above ASCII (Alt+0233, a European
+// layout): only a two-byte character that converts back to the same unit,
+// so nothing GBK lacks comes in as '?' or as a look-alike, and no single
+// byte above 0x7F (which the columns would read as a broken character).
+std::optional<Text> DoubleByteCharacterOf(char16_t unit);
+
+// Where Ctrl+Left and Ctrl+Right stop on a line, in columns: at the start
+// of a word, or at the line's end. A word is a run of characters that are
+// not blanks (space, tab); a run of double-byte characters is a word of its
+// own beside single-byte ones.
+std::size_t PreviousWordStart(std::string_view line, std::size_t column);
+std::size_t NextWordStart(std::string_view line, std::size_t column);

@@ -32,6 +32,7 @@
 #include "net/text_types.h"
 #include "ui/controls/scroll_bar.h"
 #include "ui/controls/text_style.h"
+#include "ui/controls/wheel_steps.h"
 #include "ui/framework/control.h"
 #include "ui/framework/drawing.h"
 
@@ -283,7 +284,10 @@ class Ex_ListView : public Ex_Control {
   void OnPress(UINT message, WPARAM wParam, LPARAM lParam);
   void OnRelease(UINT message, LPARAM lParam);
   void OnMouseLeft();
+  // The wheel scrolls rows by the system's lines a notch (or a page a
+  // notch); the tilted wheel scrolls sideways by its characters a notch.
   void OnWheel(WPARAM wParam);
+  void OnHorizontalWheel(WPARAM wParam);
   void OnKeyDown(WPARAM key);
   // The row a navigation key moves to; 0 for any other key or no rows.
   int KeyTarget(WPARAM key) const;
@@ -328,6 +332,8 @@ class Ex_ListView : public Ex_Control {
   float lineHeight_ = 0;
   // A posted content update not yet handled: more changes join it.
   bool contentUpdatePending_ = false;
+  // What is left of a row or a character from the wheels' last turns.
+  WheelSteps wheelRows_, wheelCharacters_;
   // The vertical offset the item layer's rows were painted at, and whether
   // a row in it was changed without being painted since.
   int paintedOffset_ = 0;

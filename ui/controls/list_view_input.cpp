@@ -119,6 +119,9 @@ LRESULT Ex_ListView::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_MOUSEWHEEL:
       OnWheel(wParam);
       break;
+    case WM_MOUSEHWHEEL:
+      OnHorizontalWheel(wParam);
+      break;
     case WM_KEYDOWN:
       OnKeyDown(wParam);
       // Enter belongs to the list's own key handlers (it acts on the
@@ -340,11 +343,31 @@ void Ex_ListView::OnMouseLeft() {
 
 void Ex_ListView::OnWheel(WPARAM wParam) {
   if (!verticalBar_.Visible()) return;
-  const int delta = GET_WHEEL_DELTA_WPARAM(wParam);
-  if (delta == 0) return;
-  const int step = viewMode_ == kReport ? 3 * rowHeight_ : rowHeight_;
-  const int offset = verticalOffset_ + (delta < 0 ? -step : step);
-  ScrollVertically(-std::clamp(offset, -MaximumScroll(), 0));
+  const int page = std::max(1, static_cast<int>(itemView_.Height) / RowStep());
+  const int rows = wheelRows_.Add(GET_WHEEL_DELTA_WPARAM(wParam), WheelLinesPerNotch(page));
+  if (rows == 0) return;
+  // A positive delta turns the wheel away from the user: towards the start.
+  const long long position =
+      static_cast<long long>(-verticalOffset_) - static_cast<long long>(rows) * RowStep();
+  ScrollVertically(static_cast<int>(std::clamp<long long>(position, 0, MaximumScroll())));
+}
+
+void Ex_ListView::OnHorizontalWheel(WPARAM wParam) {
+  if (!horizontalBar_.Visible()) return;
+  const int characters =
+      wheelCharacters_.Add(GET_WHEEL_DELTA_WPARAM(wParam), WheelCharactersPerNotch());
+  if (characters == 0) return;
+  // A positive delta tilts the wheel to the right: towards the end. A
+  // character is taken as half the line height, a Latin letter's width.
+  const int characterWidth = std::max(1, static_cast<int>(lineHeight_ / 2));
+  const long long position = static_cast<long long>(-horizontalOffset_) +
+                             static_cast<long long>(characters) * characterWidth;
+  const int target =
+      static_cast<int>(std::clamp<long long>(position, 0, std::max(0, horizontalBar_.Maximum())));
+  horizontalBar_.LockRedraw();
+  horizontalBar_.Position(target);
+  horizontalBar_.UnlockRedraw();
+  OnHorizontalScroll(target);
 }
 
 // ---- Keys -------------------------------------------------------------------

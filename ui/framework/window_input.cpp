@@ -126,10 +126,15 @@ LRESULT Ex_Window::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CHAR:
     case WM_SYSKEYDOWN:
     case WM_SYSKEYUP:
-    case WM_IME_COMPOSITION:
     case WM_COMMAND:
     case WM_MOUSEWHEEL:
+    case WM_MOUSEHWHEEL:
       DispatchToControl(focus_, message, wParam, lParam);
+      break;
+    case WM_IME_COMPOSITION:
+      // A result the focus took must not come again as characters, which
+      // the system makes of a composition passed on.
+      if (focus_ && DispatchToControl(focus_, message, wParam, lParam) == 0) return 0;
       break;
     case WM_SYSCHAR:
       if (OnSysChar(message, wParam, lParam)) return 0;

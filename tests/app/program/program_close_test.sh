@@ -2,7 +2,8 @@
 # The real program closed from every state a user can leave it in: while the
 # search downloads, during the answer timer's eleven ticks, while the list
 # fills, while the icons arrive, during the history request, with a popup
-# menu open and with a message box open. One program per state; each must
+# menu open and with a message box open; by the close button, by the
+# taskbar's "Close window", and by Alt+F4. One program per state; each must
 # end with exit code 0, leave no answer file behind and have nothing
 # reported by the system (no error from Wine's heap, exception or memory
 # channels, no crash dialog). Each case also checks afterwards that the close
@@ -168,6 +169,13 @@ close_by_taskbar() {
   "$runner" "$close_window" "$title" || fail "close_window found no window titled \"$title\""
 }
 
+# Alt+F4 on the main window, which has the keyboard.
+close_by_alt_f4() {
+  window=$(main_window_id)
+  [ -n "$window" ] || fail "the main window is gone before closing"
+  xdotool windowfocus --sync "$window" key alt+F4
+}
+
 crash_dialog() {
   xdotool search --onlyvisible --name '程序错误|Program Error' 2>/dev/null | head -n 1
 }
@@ -248,5 +256,8 @@ icons_arriving      button
 history_request     button
 popup_menu          button
 message_box         taskbar
+downloading         alt_f4
+filling             alt_f4
+history_request     alt_f4
 CASES
 echo "$passed states closed cleanly"

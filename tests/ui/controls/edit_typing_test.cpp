@@ -10,12 +10,46 @@ TEST_F(EditTest, TypedCharactersGoInAtTheCaret) {
   EXPECT_EQ(edit.Text(), "ax b");
   EXPECT_EQ(Caret(), (Place{1, 3}));
   EXPECT_EQ(changes, 4);
-  // Codes outside 28–126 insert nothing: control characters, and wide
-  // characters, which reach the box as input-method results instead.
-  for (WPARAM code : {WPARAM{1}, WPARAM{8}, WPARAM{13}, WPARAM{27}, WPARAM{127}, WPARAM{0x4E2D}})
+  // Control characters insert nothing: those of Ctrl with a letter or a
+  // sign (Ctrl+\ is 28, Ctrl+_ 31), Backspace, Enter, Escape, and the DEL
+  // of Ctrl+Backspace.
+  for (WPARAM code : {WPARAM{1}, WPARAM{8}, WPARAM{13}, WPARAM{26}, WPARAM{27}, WPARAM{28},
+                      WPARAM{31}, WPARAM{127}})
     SendMessageW(hwnd, WM_CHAR, code, 1);
   EXPECT_EQ(edit.Text(), "ax b");
   EXPECT_EQ(changes, 4);
+}
+
+TEST_F(EditTest, CharactersAboveAsciiGoInWhenGbkHoldsThem) {
+  const struct {
+    const char* name;
+    int mode;
+    WPARAM code;
+    const char* result;
+  } cases[] = {
+      {"e acute (Alt+0233)", Ex_EditBuffer::kNormal, 0xE9, "a\xA8\xA6"},
+      {"a Chinese character", Ex_EditBuffer::kNormal, 0x4E2D, "a中"},
+      {"a diaeresis: not in GBK", Ex_EditBuffer::kNormal, 0xE4, "a"},
+      {"euro sign: not a double-byte character", Ex_EditBuffer::kNormal, 0x20AC, "a"},
+      {"yen sign: no look-alike instead", Ex_EditBuffer::kNormal, 0xA5, "a"},
+      {"a lone surrogate", Ex_EditBuffer::kNormal, 0xD83D, "a"},
+      {"integer mode: digits only", Ex_EditBuffer::kInteger, 0xE9, "a"},
+      {"decimal mode: digits only", Ex_EditBuffer::kDecimal, 0x4E2D, "a"},
+      {"password mode", Ex_EditBuffer::kPassword, 0xE9, "a\xA8\xA6"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EditOptions options;
+    options.inputMode = c.mode;
+    CreateBox("a", options);
+    Key(VK_END);
+    SendMessageW(hwnd, WM_CHAR, c.code, 1);
+    EXPECT_EQ(edit.Text(), c.result);
+    // One character: one Backspace takes it away whole.
+    Key(VK_BACK);
+    EXPECT_EQ(edit.Text(), std::string(c.result) == "a" ? "" : "a");
+    edit.Destroy();
+  }
 }
 
 TEST_F(EditTest, BackspaceRemovesWholeCharactersAndLineBreaks) {
@@ -87,15 +121,200 @@ TEST_F(EditTest, ShiftSelectsDoubleByteCharactersWhole) {
   EXPECT_EQ(Caret(), (Place{1, 3}));
 }
 
-TEST_F(EditTest, DeleteRemovesOnlyASelection) {
-  CreateBox("abc");
+TEST_F(EditTest, DeleteRemovesTheNextCharacterOrTheSelection) {
+  EditOptions multi;
+  multi.multiLine = true;
+  CreateBox("中b\r\nc", multi);
   Key(VK_DELETE);
-  EXPECT_EQ(edit.Text(), "abc");
-  EXPECT_EQ(changes, 0);
+  EXPECT_EQ(edit.Text(), "b\r\nc");
+  EXPECT_EQ(Caret(), (Place{1, 0}));
+  Key(VK_END);
+  Key(VK_DELETE);  // the line break
+  EXPECT_EQ(edit.Text(), "bc");
+  Key(VK_END);
+  Key(VK_DELETE);  // nothing after the end
+  EXPECT_EQ(edit.Text(), "bc");
+  EXPECT_EQ(changes, 2);
+  Key(VK_HOME);
+  KeyWith({VK_SHIFT}, VK_RIGHT);
+  Key(VK_DELETE);
+  EXPECT_EQ(edit.Text(), "c");
+  EXPECT_EQ(changes, 3);
+}
+
+// The keys of the system's edit box, one step at a time over a text with
+// double-byte characters.
+TEST_F(EditTest, EditKeysChangeTextAndSelectionAsInTheSystemsEditBox) {
+  struct Step {
+    std::vector<int> held;
+    WPARAM key;
+    const char* text;
+    Place caret, anchor;
+  };
+  const struct {
+    const char* name;
+    bool multiLine;
+    int mode;
+    const char* text;
+    std::vector<Step> steps;
+  } cases[] = {
+      {"words on one line",
+       false,
+       Ex_EditBuffer::kNormal,
+       "ab 中文 cd",
+       {
+           {{}, VK_END, "ab 中文 cd", {1, 8}, {1, 8}},
+           {{VK_CONTROL}, VK_LEFT, "ab 中文 cd", {1, 6}, {1, 6}},
+           {{VK_CONTROL}, VK_LEFT, "ab 中文 cd", {1, 3}, {1, 3}},
+           {{VK_CONTROL, VK_SHIFT}, VK_RIGHT, "ab 中文 cd", {1, 6}, {1, 3}},
+           {{VK_CONTROL, VK_SHIFT}, VK_LEFT, "ab 中文 cd", {1, 3}, {1, 3}},
+           {{VK_CONTROL, VK_SHIFT}, VK_LEFT, "ab 中文 cd", {1, 0}, {1, 3}},
+           {{VK_CONTROL}, VK_RIGHT, "ab 中文 cd", {1, 3}, {1, 3}},
+           {{}, VK_DELETE, "ab 文 cd", {1, 3}, {1, 3}},
+           {{}, VK_BACK, "ab文 cd", {1, 2}, {1, 2}},
+           // Double-byte and single-byte runs are words of their own.
+           {{VK_CONTROL}, VK_DELETE, "abcd", {1, 2}, {1, 2}},
+           {{VK_CONTROL}, VK_BACK, "cd", {1, 0}, {1, 0}},
+           {{VK_CONTROL}, 'Z', "abcd", {1, 2}, {1, 2}},
+           {{VK_CONTROL}, 'Z', "cd", {1, 0}, {1, 0}},  // undoing the undo
+           {{VK_CONTROL}, VK_END, "cd", {1, 2}, {1, 2}},
+           {{VK_CONTROL, VK_SHIFT}, VK_HOME, "cd", {1, 0}, {1, 2}},
+           {{VK_CONTROL}, VK_BACK, "", {1, 0}, {1, 0}},  // a selection goes whole
+           {{VK_CONTROL}, VK_BACK, "", {1, 0}, {1, 0}},
+           {{VK_CONTROL}, VK_DELETE, "", {1, 0}, {1, 0}},
+       }},
+      {"words across lines",
+       true,
+       Ex_EditBuffer::kNormal,
+       "x 游戏\r\n  yz",
+       {
+           {{VK_CONTROL}, VK_RIGHT, "x 游戏\r\n  yz", {1, 2}, {1, 2}},
+           {{VK_CONTROL}, VK_RIGHT, "x 游戏\r\n  yz", {1, 4}, {1, 4}},
+           // A line break is a boundary: on to the next line's start.
+           {{VK_CONTROL}, VK_RIGHT, "x 游戏\r\n  yz", {2, 0}, {2, 0}},
+           {{VK_CONTROL}, VK_RIGHT, "x 游戏\r\n  yz", {2, 2}, {2, 2}},
+           {{VK_CONTROL}, VK_LEFT, "x 游戏\r\n  yz", {2, 0}, {2, 0}},
+           {{VK_CONTROL}, VK_LEFT, "x 游戏\r\n  yz", {1, 2}, {1, 2}},
+           {{VK_CONTROL, VK_SHIFT}, VK_END, "x 游戏\r\n  yz", {2, 4}, {1, 2}},
+           {{VK_CONTROL}, VK_HOME, "x 游戏\r\n  yz", {1, 0}, {1, 0}},
+           {{}, VK_END, "x 游戏\r\n  yz", {1, 4}, {1, 4}},
+           {{VK_CONTROL}, VK_DELETE, "x 游戏  yz", {1, 4}, {1, 4}},
+           {{VK_CONTROL}, VK_DELETE, "x 游戏yz", {1, 4}, {1, 4}},
+           {{VK_CONTROL}, VK_BACK, "x yz", {1, 2}, {1, 2}},
+           {{}, VK_HOME, "x yz", {1, 0}, {1, 0}},
+           {{VK_CONTROL}, VK_BACK, "x yz", {1, 0}, {1, 0}},
+           {{VK_CONTROL}, VK_LEFT, "x yz", {1, 0}, {1, 0}},
+       }},
+      // A password box shows no words: Ctrl moves and deletes to the ends.
+      {"password",
+       false,
+       Ex_EditBuffer::kPassword,
+       "ab cd",
+       {
+           {{}, VK_END, "ab cd", {1, 5}, {1, 5}},
+           {{VK_CONTROL}, VK_LEFT, "ab cd", {1, 0}, {1, 0}},
+           {{VK_CONTROL}, VK_RIGHT, "ab cd", {1, 5}, {1, 5}},
+           {{}, VK_LEFT, "ab cd", {1, 4}, {1, 4}},
+           {{VK_CONTROL}, VK_BACK, "d", {1, 0}, {1, 0}},
+           {{VK_SHIFT}, VK_DELETE, "", {1, 0}, {1, 0}},  // no cut: a plain Delete
+           {{VK_CONTROL}, 'Z', "d", {1, 0}, {1, 0}},
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EditOptions options;
+    options.multiLine = c.multiLine;
+    options.inputMode = c.mode;
+    CreateBox(c.text, options);
+    int number = 0;
+    for (const Step& step : c.steps) {
+      ++number;
+      {
+        HeldKeys held(step.held);
+        EXPECT_EQ(KeyResult(step.key), 0) << "step " << number;
+      }
+      EXPECT_EQ(edit.Text(), step.text) << "step " << number;
+      EXPECT_EQ(Caret(), step.caret) << "step " << number;
+      EXPECT_EQ(Anchor(), step.anchor) << "step " << number;
+    }
+    edit.Destroy();
+  }
+}
+
+TEST_F(EditTest, InsertAndDeleteWithShiftOrCtrlUseTheClipboard) {
+  CreateBox("中文ab");
+  PutOnClipboard(hwnd, L"before");
+  KeyWith({VK_CONTROL}, VK_INSERT);  // nothing selected: nothing copied
+  EXPECT_EQ(ClipboardWide(hwnd), L"before");
+  KeyWith({VK_SHIFT}, VK_RIGHT);
+  KeyWith({VK_SHIFT}, VK_RIGHT);
+  KeyWith({VK_CONTROL}, VK_INSERT);
+  EXPECT_EQ(ClipboardWide(hwnd), L"中文");
+  EXPECT_EQ(edit.Text(), "中文ab");
   KeyWith({VK_SHIFT}, VK_END);
-  Key(VK_DELETE);
+  KeyWith({VK_SHIFT}, VK_DELETE);
+  EXPECT_EQ(ClipboardWide(hwnd), L"中文ab");
   EXPECT_EQ(edit.Text(), "");
-  EXPECT_EQ(changes, 1);
+  KeyWith({VK_SHIFT}, VK_INSERT);
+  KeyWith({VK_SHIFT}, VK_INSERT);
+  EXPECT_EQ(edit.Text(), "中文ab中文ab");
+  EXPECT_EQ(Caret(), (Place{1, 8}));
+  // Insert alone (no overwrite mode) is no key of the box.
+  EXPECT_EQ(KeyResult(VK_INSERT), -1);
+  EXPECT_EQ(changes, 3);
+}
+
+TEST_F(EditTest, UndoTakesBackTheLastChangeWithTypingAsOneChange) {
+  CreateBox("");
+  Type("abc");
+  KeyWith({VK_CONTROL}, 'Z');
+  EXPECT_EQ(edit.Text(), "");
+  KeyWith({VK_CONTROL}, 'Z');
+  EXPECT_EQ(edit.Text(), "abc");
+  EXPECT_EQ(Caret(), (Place{1, 3}));
+  // Typing somewhere else is a change of its own.
+  Key(VK_LEFT);
+  Type("xy");
+  EXPECT_EQ(edit.Text(), "abxyc");
+  KeyWith({VK_CONTROL}, 'Z');
+  EXPECT_EQ(edit.Text(), "abc");
+  EXPECT_EQ(Caret(), (Place{1, 2}));
+  // So are a paste, a deletion and typing over a selection.
+  PutOnClipboard(hwnd, L"中");
+  KeyWith({VK_CONTROL}, 'V');
+  EXPECT_EQ(edit.Text(), "ab中c");
+  Key(VK_BACK);
+  EXPECT_EQ(edit.Text(), "abc");
+  KeyWith({VK_CONTROL}, 'Z');
+  EXPECT_EQ(edit.Text(), "ab中c");
+  EXPECT_EQ(Caret(), (Place{1, 3}));
+  KeyWith({VK_CONTROL}, 'A');
+  Type("q");
+  Type("r");
+  KeyWith({VK_CONTROL}, 'Z');
+  EXPECT_EQ(edit.Text(), "ab中c");
+  EXPECT_EQ(edit.SelectedText(), "ab中c");
+  // A text the program sets is no change to undo.
+  edit.Text(std::string("new"));
+  const int before = changes;
+  KeyWith({VK_CONTROL}, 'Z');
+  EXPECT_EQ(edit.Text(), "new");
+  EXPECT_EQ(changes, before);
+}
+
+TEST_F(EditTest, AReadOnlyBoxHasNothingToUndo) {
+  EditOptions options;
+  options.inputMode = Ex_EditBuffer::kReadOnly;
+  CreateBox("ab", options);
+  {
+    HeldKeys control({VK_CONTROL});
+    EXPECT_EQ(KeyResult('Z'), -1);
+    EXPECT_EQ(KeyResult(VK_BACK), 0);
+    EXPECT_EQ(KeyResult(VK_DELETE), 0);
+  }
+  KeyWith({VK_SHIFT}, VK_DELETE);
+  EXPECT_EQ(edit.Text(), "ab");
+  EXPECT_EQ(changes, 0);
 }
 
 TEST_F(EditTest, EnterBreaksTheLineOnlyInAMultiLineBox) {

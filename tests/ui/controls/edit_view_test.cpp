@@ -186,6 +186,11 @@ TEST_F(EditTest, TheWheelAndTheScrollBarMoveTheView) {
   for (int i = 0; i < 5; ++i)
     SendMessageW(hwnd, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(WHEEL_DELTA)), 0);
   EXPECT_EQ(edit.VerticalOffset(), 0);
+  // Smaller deltas add up, a line at a time: three of 40 make a notch.
+  for (int i = 1; i <= 3; ++i) {
+    SendMessageW(hwnd, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-40)), 0);
+    EXPECT_EQ(edit.VerticalOffset(), -i * edit.Buffer().UnitHeight());
+  }
 
   Ex_ScrollBar& bar = edit.VerticalBar();
   const RectF bounds = bar.Bounds(), thumb = bar.ThumbRect();

@@ -16,7 +16,8 @@
 // for its lifetime.
 class HeldKeys {
  public:
-  explicit HeldKeys(std::initializer_list<int> keys) {
+  explicit HeldKeys(std::initializer_list<int> keys) : HeldKeys(std::vector<int>(keys)) {}
+  explicit HeldKeys(const std::vector<int>& keys) {
     GetKeyboardState(saved_);
     BYTE state[256];
     std::memcpy(state, saved_, sizeof state);

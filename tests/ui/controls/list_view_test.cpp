@@ -1,6 +1,7 @@
 #include <climits>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/ui/controls/controls_window.h"
@@ -65,8 +66,8 @@ class ListViewTest : public ControlsTest {
     Mouse(WM_RBUTTONDOWN, item, MK_RBUTTON);
     Mouse(WM_RBUTTONUP, item, 0);
   }
-  void Wheel(int delta) {
-    SendMessageW(hwnd, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(static_cast<SHORT>(delta))),
+  void Wheel(int delta, UINT message = WM_MOUSEWHEEL) {
+    SendMessageW(hwnd, message, MAKEWPARAM(0, static_cast<WORD>(static_cast<SHORT>(delta))),
                  Point(100, 100));
   }
   // The items whose state is "selected".
@@ -574,6 +575,100 @@ TEST_F(ListViewTest, TheWheelScrollsWithinTheRowsAndTheVisibleRangeFollows) {
                            static_cast<float>(list.Top()) + view.Y + view.Height - 2, item,
                            column));
   EXPECT_EQ(item, 50);
+}
+
+// The system's wheel settings, given back when the test ends.
+class WheelSettings {
+ public:
+  WheelSettings() {
+    SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines_, 0);
+    SystemParametersInfoW(SPI_GETWHEELSCROLLCHARS, 0, &characters_, 0);
+  }
+  ~WheelSettings() {
+    SetLines(lines_);
+    SetCharacters(characters_);
+  }
+  WheelSettings(const WheelSettings&) = delete;
+  WheelSettings& operator=(const WheelSettings&) = delete;
+  static bool SetLines(UINT lines) {
+    return SystemParametersInfoW(SPI_SETWHEELSCROLLLINES, lines, nullptr, 0) != FALSE;
+  }
+  static bool SetCharacters(UINT characters) {
+    return SystemParametersInfoW(SPI_SETWHEELSCROLLCHARS, characters, nullptr, 0) != FALSE;
+  }
+
+ private:
+  UINT lines_ = 3, characters_ = 3;
+};
+
+TEST_F(ListViewTest, TheWheelScrollsTheSystemsLinesANotchAddingUpSmallerDeltas) {
+  MakeReport();
+  Fill(200);
+  ClickRow(1);
+  const int row = list.RowHeight();
+  const int page = static_cast<int>(list.ItemView().Height) / row;
+  ASSERT_GT(page, 3);
+  WheelSettings settings;
+  const struct {
+    const char* name;
+    UINT lines;
+    // Each delta, and the rows scrolled down from the start after it.
+    std::vector<std::pair<int, int>> steps;
+  } cases[] = {
+      {"a notch down", 3, {{-120, 3}}},
+      {"a notch up", 3, {{120, -3}}},
+      {"a notch in three deltas of 40", 3, {{-40, 1}, {-40, 2}, {-40, 3}}},
+      {"eight deltas of -15",
+       3,
+       {{-15, 0}, {-15, 0}, {-15, 1}, {-15, 1}, {-15, 1}, {-15, 2}, {-15, 2}, {-15, 3}}},
+      {"five lines a notch", 5, {{-120, 5}, {120, 0}}},
+      {"a page a notch", WHEEL_PAGESCROLL, {{-120, page}, {-120, 2 * page}, {120, page}}},
+      // What was left of a row is dropped when the wheel turns back.
+      {"a turn back starts afresh", 3, {{-30, 0}, {60, -1}}},
+      {"no lines a notch", 0, {{-120, 0}, {-1200, 0}}},
+      {"less than a row waits", 3, {{-15, 0}, {-15, 0}}},
+  };
+  constexpr int kStart = 20;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(WheelSettings::SetLines(c.lines));
+    list.ScrollVertically(kStart * row);
+    for (const auto& [delta, rows] : c.steps) {
+      Wheel(delta);
+      EXPECT_EQ(list.VerticalOffset(), -(kStart + rows) * row) << "after " << delta;
+      EXPECT_EQ(list.VerticalBar().Position(), (kStart + rows) * row);
+    }
+  }
+}
+
+TEST_F(ListViewTest, TheTiltedWheelScrollsSideways) {
+  MakeReport();
+  list.SetColumnWidth(2, 900);
+  Fill(3);
+  ClickRow(1);
+  ASSERT_TRUE(list.HorizontalBar().Visible());
+  WheelSettings settings;
+  ASSERT_TRUE(WheelSettings::SetCharacters(3));
+  // Tilted right: the columns further right come into view.
+  Wheel(120, WM_MOUSEHWHEEL);
+  const int notch = -list.HorizontalOffset();
+  EXPECT_GT(notch, 0);
+  EXPECT_EQ(list.HorizontalBar().Position(), notch);
+  // Three deltas of 40 make one more notch.
+  for (int i = 0; i < 3; ++i) Wheel(40, WM_MOUSEHWHEEL);
+  EXPECT_EQ(list.HorizontalOffset(), -2 * notch);
+  ASSERT_TRUE(WheelSettings::SetCharacters(6));
+  Wheel(-120, WM_MOUSEHWHEEL);
+  EXPECT_EQ(list.HorizontalOffset(), 0);
+  // Never before the first column nor past the last.
+  Wheel(-120, WM_MOUSEHWHEEL);
+  EXPECT_EQ(list.HorizontalOffset(), 0);
+  for (int i = 0; i < 200; ++i) Wheel(120, WM_MOUSEHWHEEL);
+  EXPECT_EQ(list.HorizontalOffset(), -list.HorizontalBar().Maximum());
+  // The vertical wheel leaves the columns where they are: all rows fit.
+  Wheel(-120);
+  EXPECT_EQ(list.HorizontalOffset(), -list.HorizontalBar().Maximum());
+  EXPECT_EQ(list.VerticalOffset(), 0);
 }
 
 TEST_F(ListViewTest, DraggingTheScrollBarsThumbScrollsTheRows) {
