@@ -27,6 +27,12 @@ bool SameCharacter(int code, WPARAM character) {
   return LowerCase(static_cast<wchar_t>(code)) == LowerCase(static_cast<wchar_t>(character));
 }
 
+// Keyboard and mouse messages, the ones a modal loop keeps from other windows.
+bool IsInputMessage(UINT message) {
+  return (message >= WM_KEYFIRST && message <= WM_SYSDEADCHAR) ||
+         (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST);
+}
+
 }  // namespace
 
 Ex_Control* HitTest(Ex_Control* first, float x, float y) {
@@ -56,6 +62,10 @@ LRESULT Ex_Window::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     default:
       break;
   }
+  // A disabled window takes no keys and clicks, whichever loop hands them
+  // over: input queued before it was disabled, or posted to it, still
+  // arrives through the nested loops that run while its modal box is up.
+  if (IsInputMessage(message) && !IsWindowEnabled(hwnd_)) return 0;
   if (messageHook_) {
     // A copy: the hook may replace itself.
     MessageHook hook = messageHook_;
@@ -557,9 +567,7 @@ void RunModalLoop(HWND window) {
       return;
     }
     if (got == -1) return;
-    const bool input = (message.message >= WM_KEYFIRST && message.message <= WM_SYSDEADCHAR) ||
-                       (message.message >= WM_MOUSEFIRST && message.message <= WM_MOUSELAST);
-    if (message.hwnd != window && input) continue;
+    if (message.hwnd != window && IsInputMessage(message.message)) continue;
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }
