@@ -17,6 +17,16 @@ std::optional<Bytes> ReadWholeFile(std::string_view path, std::size_t maxBytes =
 // Deletes a file; deleting a missing file is harmless (false).
 bool RemoveFile(std::string_view path);
 
+// Creates an empty file when no file of that name exists; false when one
+// does (or the file cannot be made). Two callers racing for one name: only
+// one of them gets true.
+bool CreateNewFile(std::string_view path);
+
+// Deletes a file that nobody has open; false when it is missing or open
+// (another program may be writing it). Where the system lets open files be
+// deleted (POSIX) it deletes the file as RemoveFile does.
+bool RemoveUnusedFile(std::string_view path);
+
 // Size in bytes; −1 when there is no such file.
 std::int64_t FileSize(std::string_view path);
 

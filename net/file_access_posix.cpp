@@ -1,6 +1,8 @@
 // Native stand-in for the Windows file functions, for tests and tools on the
 // build host: paths are passed to the C library as they are.
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <memory>
@@ -31,6 +33,17 @@ std::optional<Bytes> ReadWholeFile(std::string_view path, std::size_t maxBytes) 
 
 bool RemoveFile(std::string_view path) {
   return std::remove(Text(path).c_str()) == 0;
+}
+
+bool CreateNewFile(std::string_view path) {
+  const int file = open(Text(path).c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+  if (file < 0) return false;
+  close(file);
+  return true;
+}
+
+bool RemoveUnusedFile(std::string_view path) {
+  return RemoveFile(path);
 }
 
 std::int64_t FileSize(std::string_view path) {

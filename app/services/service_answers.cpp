@@ -7,7 +7,6 @@
 #include "app/history/release_date.h"
 #include "app/services/answer_value.h"
 #include "app/services/service_address.h"
-#include "json/json_parse_error.h"
 #include "net/file_access.h"
 #include "net/number_text.h"
 #include "net/text_encoding.h"
@@ -38,11 +37,11 @@ std::optional<std::int32_t> ArrayLength(const JsonDocument& document, std::strin
   return document.GetMemberCount(path, index);
 }
 
-// The document holds all of the answer: nothing past the node limit was
-// left unread. (Bytes after a complete document are no loss.)
+// The document holds all of the answer and nothing else: nothing past the
+// node limit was left unread, and nothing but blank space follows it (a
+// second document there is another body that shared the file).
 bool ReadWhole(const JsonDocument& document) {
-  const std::int32_t error = document.GetError();
-  return error == 0 || error == kJsonErrorAfterEnd;
+  return document.GetError() == 0;
 }
 
 // The date of a history element's "release_date", else of its "created_at".

@@ -123,11 +123,12 @@ int Ex_ListView::AddColumn(std::optional<int> position, const Text& text, int wi
   column.width = width;
   column.headerImage = headerImage;
   columns_.insert(columns_.begin() + index, std::move(column));
-  // The first column takes over each item's own cell; later ones add a cell.
+  // The first column takes over each item's own cell; later ones add a cell,
+  // empty and without an image.
   if (count > 0) {
     for (Item& item : items_) {
       item.texts.insert(item.texts.begin() + index, std::wstring());
-      item.images.insert(item.images.begin() + index, 0);
+      item.images.insert(item.images.begin() + index, -1);
     }
   }
   if (count > 0 && hotColumn_ >= index + 1) ++hotColumn_;

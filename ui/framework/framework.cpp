@@ -2,10 +2,14 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cstddef>
+#include <utility>
+#include <vector>
 
 #include "net/code_page.h"
 #include "ui/framework/caption_button.h"
+#include "ui/framework/gdi_handles.h"
 
 using namespace Gdiplus;
 using namespace Gdiplus::DllExports;
@@ -44,6 +48,54 @@ int ReadOsMajorVersion() {
   info.dwOSVersionInfoSize = sizeof(info);
   if (rtlGetVersion(&info) != 0) return 0;
   return static_cast<int>(info.dwMajorVersion);
+}
+
+// Chinese families by their Chinese and their Latin names, the ones Windows
+// brings first.
+constexpr std::pair<const char*, const char*> kChineseFamilies[] = {
+    {"宋体", "SimSun"},          {"新宋体", "NSimSun"},     {"微软雅黑", "Microsoft YaHei"},
+    {"黑体", "SimHei"},          {"楷体", "KaiTi"},         {"仿宋", "FangSong"},
+    {"等线", "DengXian"},
+};
+// Chinese families of other systems and of the packages Wine users install.
+constexpr const char* kOtherChineseFamilies[] = {
+    "WenQuanYi Zen Hei", "WenQuanYi Micro Hei", "Noto Sans CJK SC", "Noto Serif CJK SC",
+    "Source Han Sans SC", "Source Han Serif SC", "Droid Sans Fallback", "AR PL UMing CN",
+    "AR PL UKai CN",     "PingFang SC",
+};
+
+// Face name of a system UI font as the system gives it; empty when the
+// system does not answer.
+Text SystemUiFaceName(SystemUiFont which) {
+  // The record without the padded-border field, the layout every Windows
+  // version accepts.
+  NONCLIENTMETRICSW metrics{};
+  metrics.cbSize = offsetof(NONCLIENTMETRICSW, iPaddedBorderWidth);
+  if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, metrics.cbSize, &metrics, 0)) return {};
+  const LOGFONTW& font = which == SystemUiFont::kMenu      ? metrics.lfMenuFont
+                         : which == SystemUiFont::kMessage ? metrics.lfMessageFont
+                                                           : metrics.lfCaptionFont;
+  return FromWindowsWide(std::wstring_view(font.lfFaceName), kCodePageGbk);
+}
+
+// Whether the face has glyphs of its own for Chinese text (a family can
+// exist and still draw every Chinese character as an empty box).
+bool DrawsChinese(const Text& faceName) {
+  const std::wstring face = ToWindowsWide(faceName);
+  if (face.empty() || face.size() >= LF_FACESIZE) return false;
+  LOGFONTW request{};
+  request.lfHeight = -12;
+  request.lfCharSet = DEFAULT_CHARSET;
+  face.copy(request.lfFaceName, face.size());
+  const GdiObject<HFONT> font(CreateFontIndirectW(&request));
+  const MemoryDc dc(CreateCompatibleDC(nullptr));
+  if (!font || !dc) return false;
+  const HGDIOBJ previous = SelectObject(dc.get(), font.get());
+  WORD glyphs[2] = {};
+  const DWORD converted =
+      GetGlyphIndicesW(dc.get(), L"\u4E2D\u6587", 2, glyphs, GGI_MARK_NONEXISTING_GLYPHS);
+  SelectObject(dc.get(), previous);
+  return converted == 2 && glyphs[0] != 0xFFFF && glyphs[1] != 0xFFFF;
 }
 
 GdiplusFontFamily FamilyFromName(const Text& name) {
@@ -120,23 +172,46 @@ LRESULT CALLBACK FrameWindowProcForwarder(HWND window, UINT message, WPARAM wPar
 }
 
 GdiplusFont CreateDefaultFont() {
-  for (const Text& candidate : {Text(kSongTi), SystemUiFontName()}) {
-    GdiplusFontFamily family = FamilyFromName(candidate);
-    if (family) return FontOfFamily(family.get(), 12.0f, FontStyleRegular);
+  return CreateFontWithFallback(kSongTi, 12.0f);
+}
+
+GdiplusFont CreateFontWithFallback(const Text& familyName, float sizeInPixels) {
+  std::vector<Text> candidates;
+  const auto add = [&candidates](const Text& name) {
+    if (!name.empty() && std::find(candidates.begin(), candidates.end(), name) == candidates.end())
+      candidates.push_back(name);
+  };
+  add(familyName);
+  for (const auto& [chinese, latin] : kChineseFamilies) {
+    if (familyName == chinese) add(latin);
   }
-  return nullptr;
+  for (const auto& [chinese, latin] : kChineseFamilies) {
+    add(chinese);
+    add(latin);
+  }
+  for (const char* name : kOtherChineseFamilies) add(name);
+  for (SystemUiFont which : {SystemUiFont::kMessage, SystemUiFont::kCaption, SystemUiFont::kMenu})
+    add(SystemUiFaceName(which));
+  for (const Text& candidate : candidates) {
+    GdiplusFontFamily family = FamilyFromName(candidate);
+    if (family && DrawsChinese(candidate))
+      return FontOfFamily(family.get(), sizeInPixels, FontStyleRegular);
+  }
+  // Without any Chinese family, Latin text at least: the first system font
+  // that exists, else the one GDI+ always has.
+  for (SystemUiFont which : {SystemUiFont::kMessage, SystemUiFont::kCaption, SystemUiFont::kMenu}) {
+    GdiplusFontFamily family = FamilyFromName(SystemUiFaceName(which));
+    if (family) return FontOfFamily(family.get(), sizeInPixels, FontStyleRegular);
+  }
+  GpFontFamily* generic = nullptr;
+  if (GdipGetGenericFontFamilySansSerif(&generic) != Ok || !generic) return nullptr;
+  GdiplusFontFamily owned(generic);
+  return FontOfFamily(owned.get(), sizeInPixels, FontStyleRegular);
 }
 
 Text SystemUiFontName(SystemUiFont which) {
-  // The record without the padded-border field, the layout every Windows
-  // version accepts.
-  NONCLIENTMETRICSW metrics{};
-  metrics.cbSize = offsetof(NONCLIENTMETRICSW, iPaddedBorderWidth);
-  if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, metrics.cbSize, &metrics, 0)) return kSongTi;
-  const LOGFONTW& font = which == SystemUiFont::kMenu      ? metrics.lfMenuFont
-                         : which == SystemUiFont::kMessage ? metrics.lfMessageFont
-                                                           : metrics.lfCaptionFont;
-  Text face = FromWindowsWide(std::wstring_view(font.lfFaceName), kCodePageGbk);
+  Text face = SystemUiFaceName(which);
+  if (face.empty()) return kSongTi;
   if (face == "Tahoma") face = kSongTi;
   if (!CreateFontByName(face, 12.0f, FontStyleRegular)) return kSongTi;
   return face;

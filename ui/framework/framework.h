@@ -17,7 +17,7 @@ void StartFramework();
 
 // Major version of the running Windows; 6 is Vista or 7 (blur behind).
 int OsMajorVersion();
-// 12-pixel regular font of 宋体 or the caption font; null when neither exists.
+// 12-pixel regular font of 宋体 or of a fallback (CreateDefaultFont).
 Gdiplus::GpFont* DefaultFont();
 HCURSOR DefaultCursor();
 // Icon of the last class registration (resource 129 of the program, or none).
@@ -38,8 +38,13 @@ LRESULT CALLBACK FrameWindowProcForwarder(HWND window, UINT message, WPARAM wPar
 // 1 the menu font, 2 the caption font, 3 the message font.
 enum class SystemUiFont { kMenu = 1, kCaption = 2, kMessage = 3 };
 
-// 宋体 at 12 pixels, else the caption font; null when neither family exists.
+// 宋体 at 12 pixels, else the first fallback of CreateFontWithFallback.
 GdiplusFont CreateDefaultFont();
+// A regular font of `familyName` when that family exists and draws Chinese;
+// else of its Latin name, of another common Chinese family, or of a system
+// UI font that draws Chinese; else of the first system UI font that exists,
+// else GDI+'s generic sans serif. Null only when GDI+ has no font at all.
+GdiplusFont CreateFontWithFallback(const Text& familyName, float sizeInPixels);
 // Face name of a system UI font, 宋体 when it is Tahoma or cannot be used.
 Text SystemUiFontName(SystemUiFont which = SystemUiFont::kCaption);
 // A font of `familyName`, or of the default font's family when that name does

@@ -28,6 +28,12 @@ bool SameCharacter(int code, WPARAM character) {
   return LowerCase(static_cast<wchar_t>(code)) == LowerCase(static_cast<wchar_t>(character));
 }
 
+// Keyboard and mouse messages, the ones a modal loop keeps from other windows.
+bool IsInputMessage(UINT message) {
+  return (message >= WM_KEYFIRST && message <= WM_SYSDEADCHAR) ||
+         (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST);
+}
+
 }  // namespace
 
 Ex_Control* HitTest(Ex_Control* first, float x, float y) {
@@ -57,6 +63,10 @@ LRESULT Ex_Window::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     default:
       break;
   }
+  // A disabled window takes no keys and clicks, whichever loop hands them
+  // over: input queued before it was disabled, or posted to it, still
+  // arrives through the nested loops that run while its modal box is up.
+  if (IsInputMessage(message) && !IsWindowEnabled(hwnd_)) return 0;
   if (messageHook_) {
     // A copy: the hook may replace itself.
     MessageHook hook = messageHook_;
@@ -555,9 +565,7 @@ void Ex_Window::PointTooltip(Ex_Control* control, std::optional<Text> text) {
 
 void RunModalLoop(HWND window) {
   const auto inputForOthers = [window](const MSG& message) {
-    const bool input = (message.message >= WM_KEYFIRST && message.message <= WM_SYSDEADCHAR) ||
-                       (message.message >= WM_MOUSEFIRST && message.message <= WM_MOUSELAST);
-    return input && message.hwnd != window;
+    return message.hwnd != window && IsInputMessage(message.message);
   };
   while (IsWindow(window)) {
     if (!HandleNextMessage(inputForOthers)) return;

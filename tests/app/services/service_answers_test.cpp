@@ -150,6 +150,31 @@ TEST_F(AnswerFile, AnswersWithoutAResultsArrayHaveNoRowsAndFail) {
   }
 }
 
+// Bytes after the answer's document mean two bodies in one file (two
+// downloads that shared it) or something else that is no answer; blank
+// space after it is part of a plain answer.
+struct AfterTheDocument {
+  const char* after;
+  bool read;
+};
+constexpr AfterTheDocument kAfterTheDocument[] = {
+    {"", true},
+    {" \r\n\t\n", true},
+    {"{\"results\":[]}", false},
+    {"\n{\"resultCount\":1}", false},
+    {"x", false},
+    {"]", false},
+};
+
+TEST_F(AnswerFile, AnythingButBlankSpaceAfterTheDocumentFailsTheAnswer) {
+  for (const auto& c : kAfterTheDocument) {
+    Write(Text(R"({"resultCount":1,"results":[{"trackName":"a"}]})") + c.after);
+    const SearchAnswer answer = ReadSearchAnswer(path_, false);
+    EXPECT_EQ(answer.succeeded, c.read) << c.after;
+    EXPECT_EQ(answer.rows.size(), c.read ? 1u : 0u) << c.after;
+  }
+}
+
 TEST_F(AnswerFile, AnEmptyResultsArrayIsASuccessfulSearchWithoutRows) {
   Write("\n\n\n{\n \"resultCount\":0,\n \"results\": []\n}\n");
   const SearchAnswer answer = ReadSearchAnswer(path_, false);
@@ -359,6 +384,15 @@ TEST(ReadHistoryAnswer, AnAnswerBeyondTheNodeLimitHasNoRows) {
   }
   body += "{}]}";
   EXPECT_FALSE(ReadHistoryAnswer(AsBytes(body)).readable);
+}
+
+TEST(ReadHistoryAnswer, AnythingButBlankSpaceAfterTheDocumentMakesItUnreadable) {
+  for (const auto& c : kAfterTheDocument) {
+    const HistoryAnswer answer = ReadHistoryAnswer(
+        AsBytes(Text(R"({"versions":[{"bundle_version":"1.0"}]})") + c.after));
+    EXPECT_EQ(answer.readable, c.read) << c.after;
+    EXPECT_EQ(answer.versions.size(), c.read ? 1u : 0u) << c.after;
+  }
 }
 
 TEST(ReadHistoryAnswer, AnAnswerCutShortHasNoRowsEvenWithWholeVersionsInIt) {

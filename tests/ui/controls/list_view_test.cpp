@@ -297,6 +297,27 @@ TEST_F(ListViewTest, ARowShowsItsIconFromTheImageList) {
   EXPECT_FALSE(IsGreen(iconPixel(2)));
 }
 
+TEST_F(ListViewTest, AColumnAddedAfterTheRowsShowsNoImageInThem) {
+  list.Create(hwnd, 10, 10, 300, 220, {});
+  list.AddColumn(std::nullopt, "No.", 40);
+  GiveImages();
+  Fill(2);
+  // Inserted in front and at the end: neither new cell shows the list's
+  // first picture.
+  list.AddColumn(1, "a", 60);
+  list.AddColumn(std::nullopt, "b", 60);
+  list.Redraw();
+  for (int item : {1, 2}) {
+    EXPECT_EQ(list.GetCellImage(item, 1), -1) << item;
+    EXPECT_EQ(list.GetCellImage(item, 3), -1) << item;
+    EXPECT_FALSE(IsRed(RowPixel(item, 1 + 16))) << item;
+    EXPECT_FALSE(IsRed(RowPixel(item, 100 + 1 + 16))) << item;
+  }
+  // A row added now has no image in them either.
+  Fill(1);
+  EXPECT_EQ(list.GetCellImage(3, 3), -1);
+}
+
 TEST_F(ListViewTest, ACellTextThatJustFitsShowsItsLastCharacter) {
   ListViewOptions options;
   options.textColour = kRed;

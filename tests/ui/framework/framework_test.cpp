@@ -24,6 +24,38 @@ int FontStyleOf(GpFont* font) {
   return style;
 }
 
+// Dark pixels of "中文 Ab" drawn black on white in the font, one count for
+// the Chinese and one for the Latin characters.
+struct Ink {
+  int chinese = 0, latin = 0;
+};
+Ink InkOf(GpFont* font) {
+  constexpr int kWidth = 120, kHeight = 30;
+  Ink ink;
+  GpBitmap* bitmap = nullptr;
+  if (GdipCreateBitmapFromScan0(kWidth, kHeight, 0, PixelFormat32bppARGB, nullptr, &bitmap) != Ok)
+    return ink;
+  GpGraphics* graphics = nullptr;
+  GdipGetImageGraphicsContext(bitmap, &graphics);
+  GdipGraphicsClear(graphics, 0xFFFFFFFF);
+  GpSolidFill* black = nullptr;
+  GdipCreateSolidFill(0xFF000000, &black);
+  const RectF chinese(0, 0, 60, kHeight), latin(60, 0, 60, kHeight);
+  GdipDrawString(graphics, L"\u4E2D\u6587", -1, font, &chinese, nullptr, black);
+  GdipDrawString(graphics, L"Ab", -1, font, &latin, nullptr, black);
+  GdipDeleteBrush(black);
+  GdipDeleteGraphics(graphics);
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      ARGB pixel = 0;
+      GdipBitmapGetPixel(bitmap, x, y, &pixel);
+      if ((pixel & 0xFF) < 128) ++(x < 60 ? ink.chinese : ink.latin);
+    }
+  }
+  GdipDisposeImage(bitmap);
+  return ink;
+}
+
 TEST_F(FrameworkStart, DefaultFontIsTwelvePixels) {
   ASSERT_NE(DefaultFont(), nullptr);
   EXPECT_FLOAT_EQ(FontSize(DefaultFont()), 12.0f);
@@ -47,6 +79,25 @@ TEST_F(FrameworkStart, MissingFamilyFallsBackToTheDefaultFamilyAtTheAskedSize) {
   EXPECT_EQ(FontFamilyName(font.get()), FontFamilyName(DefaultFont()));
   EXPECT_FLOAT_EQ(FontSize(font.get()), 20.0f);
   EXPECT_EQ(FontStyleOf(font.get()), FontStyleBold);
+}
+
+TEST_F(FrameworkStart, TheDefaultFontDrawsChineseAndLatinText) {
+  ASSERT_NE(DefaultFont(), nullptr);
+  const Ink ink = InkOf(DefaultFont());
+  EXPECT_GT(ink.chinese, 20) << FontFamilyName(DefaultFont());
+  EXPECT_GT(ink.latin, 10) << FontFamilyName(DefaultFont());
+}
+
+TEST_F(FrameworkStart, AFamilyThatDoesNotExistFallsBackToOneThatExistsAndDrawsChinese) {
+  GdiplusFont font = CreateFontWithFallback("No Such Family Anywhere", 16.0f);
+  ASSERT_NE(font, nullptr);
+  EXPECT_FLOAT_EQ(FontSize(font.get()), 16.0f);
+  const Text family = FontFamilyName(font.get());
+  ASSERT_FALSE(family.empty());
+  EXPECT_NE(family, "No Such Family Anywhere");
+  const Ink ink = InkOf(font.get());
+  EXPECT_GT(ink.chinese, 20) << family;
+  EXPECT_GT(ink.latin, 10) << family;
 }
 
 TEST_F(FrameworkStart, FontFamilyNameOfNoFontIsEmpty) {
