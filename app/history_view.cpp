@@ -1,5 +1,7 @@
 // The history view: the selected app's earlier versions beside the results,
 // in a window widened to 900 pixels.
+#include <algorithm>
+
 #include "app/application.h"
 #include "app/pending_messages.h"
 #include "app/service_answers.h"
@@ -40,7 +42,17 @@ void Application::ListHistory(const Text& appId, const RECT& place) {
   MainWindowControls& c = controls_;
   const int view = ++historyViews_;
   c.historyList.Clear();
-  MoveWindow(mainWindow_, place.left, place.top, kWideWidth, kWideHeight, TRUE);
+  // The wider window stays inside its monitor's work area: a part past the
+  // screen's edge was never painted when it came into view (black, the
+  // caption buttons gone, the history list's rows stale there), and the
+  // lists' menus opened away from the pointer at that edge.
+  int left = place.left;
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof(monitor);
+  if (GetMonitorInfoW(MonitorFromWindow(mainWindow_, MONITOR_DEFAULTTONEAREST), &monitor))
+    left = std::max<int>(monitor.rcWork.left,
+                         std::min<int>(left, monitor.rcWork.right - kWideWidth));
+  MoveWindow(mainWindow_, left, place.top, kWideWidth, kWideHeight, TRUE);
   c.historyList.Focusable(1);
 
   // The window keeps working while the answer is awaited: the selection may
