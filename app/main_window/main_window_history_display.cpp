@@ -1,5 +1,7 @@
 #include "app/main_window/main_window_history_display.h"
 
+#include <algorithm>
+
 #include "app/history/history_run.h"
 #include "app/program/pending_messages.h"
 #include "ui/controls/msg_box.h"
@@ -26,9 +28,20 @@ void MainWindowHistoryDisplay::ShowNoAppMessage() {
 void MainWindowHistoryDisplay::OpenHistoryView() {
   controls_.historyList.Clear();
   // The window keeps its place; once wide it stays so for the rest of the run.
+  // The wider window stays inside its monitor's work area: a part past the
+  // screen's edge was never painted when it came into view (black, the
+  // caption buttons gone, the history list's rows stale there), and the
+  // lists' menus opened away from the pointer at that edge.
   RECT place{};
   GetWindowRect(window_, &place);
-  MoveWindow(window_, place.left, place.top, kHistoryViewWidth, kHistoryViewHeight, TRUE);
+  int left = place.left;
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof(monitor);
+  if (GetMonitorInfoW(MonitorFromWindow(window_, MONITOR_DEFAULTTONEAREST), &monitor)) {
+    left = std::max<int>(monitor.rcWork.left,
+                         std::min<int>(left, monitor.rcWork.right - kHistoryViewWidth));
+  }
+  MoveWindow(window_, left, place.top, kHistoryViewWidth, kHistoryViewHeight, TRUE);
   controls_.historyList.Focusable(1);
 }
 

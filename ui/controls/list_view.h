@@ -288,6 +288,9 @@ class Ex_ListView : public Ex_Control {
   // notch); the tilted wheel scrolls sideways by its characters a notch.
   void OnWheel(WPARAM wParam);
   void OnHorizontalWheel(WPARAM wParam);
+  // A press on a bar's track pages the view, one on an arrow steps it at
+  // once; a held arrow goes on with the bar's own repeats.
+  void OnBarPressed(Ex_ScrollBar& bar, LPARAM at);
   void OnKeyDown(WPARAM key);
   // The row a navigation key moves to; 0 for any other key or no rows.
   int KeyTarget(WPARAM key) const;

@@ -35,6 +35,13 @@ void Ex_ListView::CreateScrollBars() {
   vertical.visible = false;
   verticalBar_.Create(static_cast<Ex_Control*>(this), x, y, 10, 10, vertical);
   verticalBar_.SetChangeHandler([this](Ex_Control*, int position) { OnVerticalScroll(position); });
+  for (Ex_ScrollBar* bar : {&horizontalBar_, &verticalBar_}) {
+    // A press on a bar leaves the keyboard (and the wheel) with the list.
+    bar->Focusable(0);
+    bar->BindEvent(WM_LBUTTONDOWN, [this, bar](Ex_Control*, Ex_Control*, UINT, WPARAM, LPARAM at) {
+      OnBarPressed(*bar, at);
+    });
+  }
   firstVisible_ = lastVisible_ = 1;
 }
 
@@ -100,9 +107,11 @@ LRESULT Ex_ListView::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       contentUpdatePending_ = false;
       break;
     case kMsgPaint:
-      // Whatever the rows draw from may have changed (the image list).
-      layerStale_ = true;
-      RenderItems(false, true);
+      // A repaint asked for from outside paints every layer anew: whatever
+      // they draw from may have changed (the image list, the theme).
+      RenderBackground();
+      RenderHeader();
+      RenderItems(true, true);
       Compose();
       break;
     case WM_MOUSEMOVE:
@@ -297,8 +306,11 @@ void Ex_ListView::OnPress(UINT message, WPARAM wParam, LPARAM lParam) {
   item = CallHandlerFollowing(pressHandler_, item);
   if (!item) return;
   const WPARAM keys = KeyState(wParam);
+  // The row is current before it is painted selected: it carries the
+  // focus mark.
+  const int previous = std::exchange(currentItem_, item);
   if (singleSelection_) {
-    if (currentItem_ != item) SetState(currentItem_, kNormal);
+    if (previous != item) SetState(previous, kNormal);
     SetState(item, kSelected);
   } else if (keys & MK_CONTROL) {
     if (IsSelected(item)) {
@@ -313,19 +325,19 @@ void Ex_ListView::OnPress(UINT message, WPARAM wParam, LPARAM lParam) {
       if (ValidItem(selected)) items_[selected - 1].state = kNormal;
     selection_.clear();
     // The current item anchors the range; without one the range is the item.
-    SelectRange(ValidItem(currentItem_) ? currentItem_ : item, item);
+    SelectRange(ValidItem(previous) ? previous : item, item);
+    // The current item stays the anchor.
+    if (ValidItem(previous)) currentItem_ = previous;
     layerStale_ = true;
     RenderItems(false, true);
     Compose();
-    if (!ValidItem(currentItem_)) currentItem_ = item;
     return;
   } else if (message == WM_LBUTTONDOWN || !IsSelected(item)) {
     ClearSelectionStates(item);
-    if (currentItem_ != item) SetState(currentItem_, kNormal);
+    if (previous != item) SetState(previous, kNormal);
     selection_.push_back(item);
     SetState(item, kSelected);
   }
-  currentItem_ = item;
 }
 
 void Ex_ListView::OnRelease(UINT message, LPARAM lParam) {
@@ -368,6 +380,39 @@ void Ex_ListView::OnHorizontalWheel(WPARAM wParam) {
   horizontalBar_.Position(target);
   horizontalBar_.UnlockRedraw();
   OnHorizontalScroll(target);
+}
+
+void Ex_ListView::OnBarPressed(Ex_ScrollBar& bar, LPARAM at) {
+  const RectF bounds = bar.Bounds();
+  const bool horizontal = bar.Horizontal();
+  const float along = horizontal ? static_cast<float>(GET_X_LPARAM(at)) - bounds.X
+                                 : static_cast<float>(GET_Y_LPARAM(at)) - bounds.Y;
+  // Rows for the vertical arrows, here and in the bar's repeats.
+  if (!horizontal) bar.ArrowStep(RowStep());
+  const int page = std::max(1, static_cast<int>(horizontal ? itemView_.Width : itemView_.Height));
+  long long position = bar.Position();
+  switch (bar.PressedPart()) {
+    case Ex_ScrollBar::kFirstArrow:
+      position -= bar.ArrowStep();
+      break;
+    case Ex_ScrollBar::kSecondArrow:
+      position += bar.ArrowStep();
+      break;
+    case Ex_ScrollBar::kTrack:
+      position += along < static_cast<float>(bar.ThumbStart()) ? -page : page;
+      break;
+    default:
+      return;
+  }
+  const int target = static_cast<int>(
+      std::clamp<long long>(position, bar.Minimum(), horizontal ? bar.Maximum() : MaximumScroll()));
+  if (target == bar.Position()) return;
+  if (horizontal) {
+    bar.Position(target);
+    OnHorizontalScroll(target);
+  } else {
+    ScrollVertically(target);
+  }
 }
 
 // ---- Keys -------------------------------------------------------------------

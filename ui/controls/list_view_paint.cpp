@@ -47,6 +47,34 @@ RectF Union(const RectF& a, const RectF& b) {
   return RectF(left, top, right - left, bottom - top);
 }
 
+// A text wider than `width` cut to end with an ellipsis, as the system's
+// lists show it: cut off at the cell's edge, "￥6.00" would read "￥6.0".
+std::wstring WithEllipsis(GpGraphics* graphics, const std::wstring& text, GpFont* font,
+                          GpStringFormat* format, float width) {
+  REAL em = 0;
+  // No character is wider than the font's em: most texts fit unmeasured.
+  if (!font || GdipGetFontSize(font, &em) != Ok || static_cast<float>(text.size()) * em <= width)
+    return text;
+  const RectF unbounded(0, 0, 1e5f, 1e4f);
+  auto widthOf = [&](const std::wstring& candidate) {
+    RectF box(0, 0, 0, 0);
+    return MeasureText(graphics, candidate, font, format, unbounded, box) ? box.Width : 0.0f;
+  };
+  if (widthOf(text) <= width) return text;
+  constexpr wchar_t kEllipsis[] = L"\u2026";
+  std::size_t fitting = 0, longest = text.size() - 1;
+  while (fitting < longest) {
+    const std::size_t middle = (fitting + longest + 1) / 2;
+    if (widthOf(text.substr(0, middle) + kEllipsis) <= width)
+      fitting = middle;
+    else
+      longest = middle - 1;
+  }
+  // A surrogate pair is never split.
+  if (fitting > 0 && IS_HIGH_SURROGATE(text[fitting - 1])) --fitting;
+  return text.substr(0, fitting) + kEllipsis;
+}
+
 }  // namespace
 
 bool Ex_ListView::Layer::Make(int w, int h) {
@@ -216,8 +244,9 @@ void Ex_ListView::PaintCell(GpGraphics* graphics, const RectF& content, const st
   if (text.empty()) return;
   GpStringFormat* format = style_.Format();
   GdipSetStringFormatAlign(format, static_cast<StringAlignment>(alignment));
-  DrawText(graphics, WithLineMargins(textRect, style_.Font(), format), text, style_.Font(), colour,
-           format, kTextPlain);
+  const RectF place = WithLineMargins(textRect, style_.Font(), format);
+  DrawText(graphics, place, WithEllipsis(graphics, text, style_.Font(), format, place.Width),
+           style_.Font(), colour, format, kTextPlain);
 }
 
 void Ex_ListView::RenderHeader(bool recreate) {
@@ -278,6 +307,7 @@ void Ex_ListView::RenderItems(bool recreate, bool paint) {
       recreate || !itemLayer_.bitmap || itemLayer_.width != width || itemLayer_.height != height;
   if (recreated) itemLayer_.Make(width, height);
 
+  const int shownFirst = firstVisible_, shownLast = lastVisible_;
   firstVisible_ = ItemAtY(0, static_cast<float>(-verticalOffset_));
   const float bottom = itemView_.Height - kEdgeTolerance;
   if (viewMode_ == kTiles) {
@@ -293,7 +323,9 @@ void Ex_ListView::RenderItems(bool recreate, bool paint) {
   }
   if (!paint) return;
   // A layer that still holds every row as painted at another offset is
-  // moved, and only the rows it did not hold are painted.
+  // moved, and only the rows it did not hold are painted. It holds the rows
+  // it showed then: those below them lay in it unpainted.
+  const int heldFirst = shownFirst, heldLast = shownLast;
   const int shift = verticalOffset_ - paintedOffset_;
   const bool reusable = !recreated && !layerStale_ && std::abs(shift) < itemLayer_.height;
   float exposedTop = 0, exposedBottom = static_cast<float>(itemLayer_.height);
@@ -308,7 +340,9 @@ void Ex_ListView::RenderItems(bool recreate, bool paint) {
   layerStale_ = false;
   for (int n = firstVisible_; n <= lastVisible_; ++n) {
     const RectF row = ItemRect(n);
-    if (row.Y < exposedBottom && row.Y + row.Height > exposedTop) PaintItem(this, n, false);
+    const bool held = reusable && n >= heldFirst && n <= heldLast;
+    if (!held || (row.Y < exposedBottom && row.Y + row.Height > exposedTop))
+      PaintItem(this, n, false);
   }
 }
 
@@ -375,11 +409,10 @@ void Ex_ListView::PaintItem(Ex_Control* control, int item, bool present) {
     const float lineY = row.Y + row.Height - 1;
     DrawLine(graphics, kLineColour, row.X, lineY, row.X + row.Width, lineY);
   }
-  if (control && window && window->KeyboardFocus() == this && item == currentItem_ &&
-      entry.state == kSelected) {
+  // The focused list marks its current row, as long as it has the focus.
+  if (control && window && window->Focus() == this && item == currentItem_ &&
+      entry.state == kSelected)
     DrawBorder(graphics, row, kBorderDashed);
-    window->ClearKeyboardFocus();
-  }
   ResetClip(graphics);
   if (present) PresentArea(VisiblePart(item));
 }

@@ -161,11 +161,15 @@ void Ex_ScrollBar::Paint(int mode, WPARAM wParam, std::optional<POINT> mouse) {
   }
 
   const RectF thumb = ThumbRect();
-  const bool full = mode != kPlainRepaint || !faintUntilHovered_;
+  // A repaint asked for from outside keeps the look the pointer gave the bar.
+  const bool pointedAt = hovered_ || pressedPart_ != kNoPart;
+  const bool full = mode != kPlainRepaint || !faintUntilHovered_ || pointedAt;
   int part = kNoPart;
   if (full) {
     if (pressedPart_ != kNoPart) {
       part = pressedPart_;
+    } else if (mode == kPlainRepaint) {
+      part = pointedAt ? hotPart_ : kNoPart;
     } else {
       part = mouse ? PartAt(x, y) : kNoPart;
       if (mode == kLeftPressed) {
@@ -231,6 +235,7 @@ void Ex_ScrollBar::OnRepeatTick() {
 }
 
 void Ex_ScrollBar::OnHover(bool entered) {
+  hovered_ = entered;
   if (TransitionInterval() != 0) TransitionFrames(kHoverFadeFrames);
   Paint(entered ? kMouseMoved : kPlainRepaint);
 }
@@ -245,6 +250,7 @@ LRESULT Ex_ScrollBar::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
       maximum_ = 0;
       minimum_ = 0;
       pressedPart_ = kNoPart;
+      hovered_ = false;
       break;
     case kMsgPaint:
       Paint(kPlainRepaint);

@@ -116,4 +116,6 @@ class Ex_ScrollBar : public Ex_Control {
   RectF secondArrowRect_;
   ScrollChangeHandler changeHandler_;
   int hotPart_ = kNoPart;
+  // The pointer is over the bar (between its entry and its leaving).
+  bool hovered_ = false;
 };

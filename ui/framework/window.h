@@ -155,6 +155,8 @@ class Ex_Window {
   void OnSize(HWND window, UINT sizeType, LPARAM lParam);
   int SetMnemonic(Ex_Control* control, int code);
   void RouteMouse(UINT message, WPARAM wParam, LPARAM lParam);
+  // The control a wheel turn at `lParam` (screen coordinates) is for.
+  Ex_Control* WheelTarget(LPARAM lParam) const;
   bool ResizeBorderFilter(UINT message, LPARAM lParam);
   bool Attach(HWND window, const AttachOptions& options = {});
   int DragMove(std::optional<int> value = std::nullopt);

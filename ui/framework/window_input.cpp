@@ -34,6 +34,23 @@ bool IsInputMessage(UINT message) {
          (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST);
 }
 
+// The top-level control Shift+Tab moves to: the one before the focused
+// control (or the last one), wrapping around, that can take the focus.
+Ex_Control* PreviousTabStop(const Ex_Window& window) {
+  Ex_Control* start = window.Focus() ? window.Focus() : window.FirstControl();
+  if (!start) return nullptr;
+  while (start->Parent()) start = start->Parent();
+  auto preceding = [&window](Ex_Control* c) {
+    return c->PreviousSibling() ? c->PreviousSibling() : window.LastControl();
+  };
+  Ex_Control* candidate = preceding(start);
+  for (Ex_Control* c = candidate;;) {
+    if (c->Visible() && c->Focusable() && c->Kind() != 1 && !c->Disabled()) return c;
+    c = preceding(c);
+    if (c == candidate) return nullptr;
+  }
+}
+
 }  // namespace
 
 Ex_Control* HitTest(Ex_Control* first, float x, float y) {
@@ -47,6 +64,19 @@ Ex_Control* HitTest(Ex_Control* first, float x, float y) {
     }
   }
   return nullptr;
+}
+
+// The wheel turns what lies under the pointer, without a click first: the
+// innermost focusable control there (a list, not the list's scroll bar).
+// Over none the focused control takes it.
+Ex_Control* Ex_Window::WheelTarget(LPARAM lParam) const {
+  POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+  if (IsBusy() || !ScreenToClient(hwnd_, &at)) return focus_;
+  for (Ex_Control* control = HitTest(lastControl_, static_cast<float>(at.x),
+                                     static_cast<float>(at.y));
+       control; control = control->Parent())
+    if (control->Focusable()) return control;
+  return focus_;
 }
 
 LRESULT Ex_Window::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -137,9 +167,11 @@ LRESULT Ex_Window::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SYSKEYDOWN:
     case WM_SYSKEYUP:
     case WM_COMMAND:
+      DispatchToControl(focus_, message, wParam, lParam);
+      break;
     case WM_MOUSEWHEEL:
     case WM_MOUSEHWHEEL:
-      DispatchToControl(focus_, message, wParam, lParam);
+      DispatchToControl(WheelTarget(lParam), message, wParam, lParam);
       break;
     case WM_IME_COMPOSITION:
       // A result the focus took must not come again as characters, which
@@ -469,7 +501,7 @@ LRESULT Ex_Window::OnKeyDown(UINT message, WPARAM wParam, LPARAM lParam) {
   if (consumed != -1 && focus_) return 0;
   switch (wParam) {
     case VK_TAB: {
-      Ex_Control* next = NextTabStop();
+      Ex_Control* next = GetKeyState(VK_SHIFT) < 0 ? PreviousTabStop(*this) : NextTabStop();
       if (next && next != focus_) SetFocusControl(next, true);
       return reinterpret_cast<LRESULT>(next);
     }

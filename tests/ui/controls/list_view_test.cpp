@@ -335,6 +335,65 @@ TEST_F(ListViewTest, ACellTextThatJustFitsShowsItsLastCharacter) {
   EXPECT_LE(four.right, 2 + 56);
 }
 
+// A price cut at its cell's edge would read as another price ("￥6.0"):
+// the row shows the text cut to end with an ellipsis, as one of the
+// shortened texts written out draws it.
+TEST_F(ListViewTest, ACutCellTextEndsWithAnEllipsis) {
+  ListViewOptions options;
+  options.textColour = kRed;
+  list.Create(hwnd, 10, 10, 300, 220, options);
+  list.AddColumn(std::nullopt, "价钱", 40);
+  const char* const texts[] = {"￥6.00", "￥6.0…", "￥6.…", "￥6…", "￥…"};
+  for (const char* text : texts) list.AddItem(std::nullopt, text, -1, 0, 0, std::nullopt, true);
+  Pump();
+  auto rowPixels = [&](int item) {
+    std::vector<ARGB> pixels;
+    const int top = list.Top() + static_cast<int>(list.ItemArea().Y + list.ItemRect(item).Y);
+    for (int y = 0; y < list.RowHeight(); ++y)
+      for (int x = 0; x < 40; ++x)
+        pixels.push_back(PixelOf(list, static_cast<int>(list.ItemView().X) + x,
+                                 top - list.Top() + y));
+    return pixels;
+  };
+  const std::vector<ARGB> price = rowPixels(1);
+  bool matched = false;
+  for (int item = 2; item <= 5; ++item) matched = matched || rowPixels(item) == price;
+  EXPECT_TRUE(matched) << "the cut price is drawn as none of its shortened texts";
+}
+
+// A press on a bar's track pages the list, one on an arrow steps it at once.
+TEST_F(ListViewTest, PressesOnTheBarsTracksAndArrowsScrollTheList) {
+  list.Create(hwnd, 10, 10, 300, 220);
+  list.AddColumn(std::nullopt, "No.", 200);
+  list.AddColumn(std::nullopt, "名称", 200);
+  Fill(100);
+  window.SetFocusControl(&list, false);
+  auto press = [&](Ex_ScrollBar& bar, const RectF& part) {
+    const RectF b = bar.Bounds();
+    const int x = static_cast<int>(b.X + part.X + part.Width / 2);
+    const int y = static_cast<int>(b.Y + part.Y + part.Height / 2);
+    Click(x, y);
+    Pump();
+  };
+  Ex_ScrollBar& vertical = list.VerticalBar();
+  Ex_ScrollBar& horizontal = list.HorizontalBar();
+  ASSERT_TRUE(vertical.Visible());
+  ASSERT_TRUE(horizontal.Visible());
+  const RectF track = vertical.TrackRect();
+  press(vertical, RectF(track.X, track.Y + track.Height - 2, track.Width, 1));
+  EXPECT_EQ(list.VerticalOffset(), -static_cast<int>(list.ItemView().Height)) << "a page down";
+  press(vertical, vertical.FirstArrowRect());
+  EXPECT_EQ(list.VerticalOffset(), -static_cast<int>(list.ItemView().Height) + list.RowHeight())
+      << "a row up";
+  press(horizontal, horizontal.SecondArrowRect());
+  EXPECT_EQ(list.HorizontalOffset(), -horizontal.ArrowStep()) << "a step right";
+  EXPECT_EQ(horizontal.Position(), horizontal.ArrowStep());
+  const RectF sideways = horizontal.TrackRect();
+  press(horizontal, RectF(sideways.X + sideways.Width - 2, sideways.Y, 1, sideways.Height));
+  EXPECT_EQ(list.HorizontalOffset(), -horizontal.Maximum()) << "a page right, held at the end";
+  EXPECT_EQ(window.Focus(), &list) << "the bars take no focus from the list";
+}
+
 TEST_F(ListViewTest, TheHeaderCaptionShowsItsLastCharacter) {
   list.Create(hwnd, 10, 10, 300, 220);
   list.AddColumn(std::nullopt, "应用名称", 56);

@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <iterator>
+
 #include "test_window.h"
 
 namespace {
@@ -203,10 +206,62 @@ TEST_P(InputTest, TabWalksTopLevelFocusableControlsAndWraps) {
   EXPECT_EQ(window.Focus(), &last);
   EXPECT_EQ(first.Count(kMsgFocusLost), 1);
   EXPECT_EQ(last.Last(kMsgFocusGained)->lParam, reinterpret_cast<LPARAM>(&first));
+  // Shift+Tab walks the other way.
+  {
+    BYTE keys[256];
+    GetKeyboardState(keys);
+    BYTE shifted[256];
+    std::copy(std::begin(keys), std::end(keys), shifted);
+    shifted[VK_SHIFT] = 0x80;
+    SetKeyboardState(shifted);
+    Key(VK_TAB);
+    EXPECT_EQ(window.Focus(), &first);
+    Key(VK_TAB);
+    EXPECT_EQ(window.Focus(), &last);
+    SetKeyboardState(keys);
+  }
   // A control that consumes the key keeps it.
   last.keyAnswer = 0;
   Key(VK_TAB);
   EXPECT_EQ(window.Focus(), &last);
+}
+
+// The wheel turns what lies under the pointer without a click first; a
+// child that cannot take the focus passes it to its parent, and over no
+// control the focused control has it.
+TEST_P(InputTest, TheWheelGoesToTheControlUnderThePointer) {
+  TestControl focused, under, inner;
+  focused.Create(hwnd, RectF(0, 0, 40, 40), 2, true);
+  under.Create(hwnd, RectF(100, 0, 60, 60), 2, true);
+  inner.Create(&under, RectF(140, 40, 10, 10), 2, true);
+  inner.Focusable(0);
+  window.SetFocusControl(&focused, false);
+  auto wheel = [&](int x, int y) {
+    POINT p{x, y};
+    ClientToScreen(hwnd, &p);
+    SendMessageW(hwnd, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)),
+                 MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y)));
+  };
+  const struct {
+    const char* where;
+    POINT at;
+    TestControl* receiver;
+  } cases[] = {
+      {"over another control", {120, 20}, &under},
+      {"over its child that takes no focus", {145, 45}, &under},
+      {"over the focused control", {20, 20}, &focused},
+      {"over no control", {180, 120}, &focused},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    const int before[] = {focused.Count(WM_MOUSEWHEEL), under.Count(WM_MOUSEWHEEL),
+                          inner.Count(WM_MOUSEWHEEL)};
+    wheel(c.at.x, c.at.y);
+    EXPECT_EQ(focused.Count(WM_MOUSEWHEEL) - before[0], c.receiver == &focused ? 1 : 0);
+    EXPECT_EQ(under.Count(WM_MOUSEWHEEL) - before[1], c.receiver == &under ? 1 : 0);
+    EXPECT_EQ(inner.Count(WM_MOUSEWHEEL), before[2]);
+  }
+  EXPECT_EQ(window.Focus(), &focused) << "the wheel moves no focus";
 }
 
 TEST_P(InputTest, EnterAndSpaceClickTheFocusedControl) {
