@@ -15,6 +15,11 @@ class Ex_CheckBox final : public Ex_TextControl {
   // click toggles it.
   int Checked(std::optional<int> checked = std::nullopt);
 
+  // Accessibility (accessible_controls.cpp).
+  long AccessibleRole() override;
+  long AccessibleState() override;
+  std::wstring AccessibleDefaultAction() override;
+
  protected:
   int PaintBackground(PaintContext& context, int state) override;
   int PaintContent(PaintContext& context, int state, RectF& textRect, RectF& iconRect) override;

@@ -179,6 +179,7 @@ void Ex_Edit::ReleaseFont() {
 }
 
 void Ex_Edit::NotifyChange() {
+  AnnounceAccessibleEvent(EVENT_OBJECT_VALUECHANGE, this);
   if (!changeHandler_) return;
   EditChangeHandler handler = changeHandler_;
   handler(Parent(), this);

@@ -30,6 +30,7 @@
 #include "ui/controls/scroll_bar.h"
 #include "ui/controls/text_style.h"
 #include "ui/controls/wheel_steps.h"
+#include "ui/framework/accessible_control.h"
 #include "ui/framework/control.h"
 #include "ui/framework/drawing.h"
 #include "ui/framework/paint.h"
@@ -63,7 +64,7 @@ struct EditMenuState {
   bool cut = false, copy = false, paste = false, selectAll = false;
 };
 
-class Ex_Edit : public Ex_Control {
+class Ex_Edit : public Ex_Control, public AccessibleControl {
  public:
   static constexpr int kKind = 9;
   // The most a paste takes, so a huge clipboard text cannot hang the window
@@ -142,6 +143,13 @@ class Ex_Edit : public Ex_Control {
   Ex_ScrollBar& HorizontalBar() { return horizontalBar_; }
   // Whether the caret is drawn at this moment.
   bool CaretShown() const { return drawnCaret_.has_value(); }
+
+  // Accessibility (accessible_controls.cpp).
+  long AccessibleRole() override;
+  std::wstring AccessibleName() override;
+  std::optional<std::wstring> AccessibleValue() override;
+  bool SetAccessibleValue(const std::wstring& value) override;
+  long AccessibleState() override;
 
  protected:
   // May change the text rectangle while the box paints; the result is not used.

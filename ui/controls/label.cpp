@@ -116,6 +116,9 @@ std::wstring Ex_Label::CaptionWide(std::optional<std::wstring_view> text, std::o
   }
   Measure();
   Redraw();
+  // A status line is read out as it changes.
+  AnnounceAccessibleEvent(EVENT_OBJECT_NAMECHANGE, this);
+  AnnounceAccessibleEvent(kLiveRegionChangedEvent, this);
   return caption_;
 }
 

@@ -9,6 +9,7 @@
 
 #include "net/text_types.h"
 #include "ui/controls/text_style.h"
+#include "ui/framework/accessible_control.h"
 #include "ui/framework/control.h"
 #include "ui/framework/drawing.h"
 
@@ -33,7 +34,7 @@ struct LabelOptions {
   bool visible = true;
 };
 
-class Ex_Label : public Ex_Control {
+class Ex_Label : public Ex_Control, public AccessibleControl {
  public:
   static constexpr int kKind = 3;
   enum VerticalAlign : int { kTop = 0, kCentre = 1, kBottom = 2 };
@@ -81,6 +82,11 @@ class Ex_Label : public Ex_Control {
   // Caption size from the last Measure, in whole pixels.
   int MeasuredWidth() const { return measuredWidth_; }
   int MeasuredHeight() const { return measuredHeight_; }
+
+  // Accessibility (accessible_controls.cpp).
+  long AccessibleRole() override;
+  std::wstring AccessibleName() override;
+  long AccessibleState() override;
 
  protected:
   // May move the caption's rectangle before it is drawn.

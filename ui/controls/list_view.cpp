@@ -338,6 +338,7 @@ void Ex_ListView::SetState(int item, int state) {
   if (!ValidItem(item) || items_[item - 1].state == state) return;
   items_[item - 1].state = state;
   RedrawItem(this, item);
+  if (state == kSelected) AnnounceSelection(item);
 }
 
 void Ex_ListView::MarkStale(int item) {

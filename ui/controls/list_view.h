@@ -33,6 +33,7 @@
 #include "ui/controls/scroll_bar.h"
 #include "ui/controls/text_style.h"
 #include "ui/controls/wheel_steps.h"
+#include "ui/framework/accessible_control.h"
 #include "ui/framework/control.h"
 #include "ui/framework/drawing.h"
 
@@ -65,7 +66,7 @@ struct ListViewOptions {
   bool visible = true;
 };
 
-class Ex_ListView : public Ex_Control {
+class Ex_ListView : public Ex_Control, public AccessibleControl {
  public:
   static constexpr int kKind = 8;
   enum ViewMode : int { kReport = 0, kTiles = 1, kList = 2 };
@@ -215,6 +216,18 @@ class Ex_ListView : public Ex_Control {
   Ex_ScrollBar& VerticalBar() { return verticalBar_; }
   Gdiplus::GpBitmap* ItemLayer() const { return itemLayer_.bitmap.get(); }
 
+  // Accessibility (accessible_controls.cpp).
+  // Items: the rows, then the column headers of the report view.
+  long AccessibleRole() override;
+  std::wstring AccessibleName() override;
+  int AccessibleItemCount() override;
+  AccessibleItem AccessibleItemAt(int index) override;
+  int AccessibleFocusedItem() override;
+  std::vector<int> AccessibleSelectedItems() override;
+  bool SelectAccessibleItem(int index, long flags) override;
+  std::wstring AccessibleItemAction(int index) override;
+  void DoAccessibleItemAction(int index) override;
+
  protected:
   // Sees every message first; anything but −1 is returned at once.
   virtual LRESULT PreviewMessage(UINT message, WPARAM wParam, LPARAM lParam);
@@ -278,6 +291,8 @@ class Ex_ListView : public Ex_Control {
                  int image, HIMAGELIST list, int alignment, Argb colour, int layoutMode);
   void RequestContentUpdate();
   void UpdateContent();
+  // Tells assistive technology that `item` was selected.
+  void AnnounceSelection(int item);
   void OnRowChanged(int change, int item);
   void OnItemsRemoved();
   void OnMouseMove(LPARAM lParam);

@@ -8,12 +8,13 @@
 #include <optional>
 
 #include "ui/controls/menu.h"
+#include "ui/framework/accessible_control.h"
 #include "ui/framework/control.h"
 #include "ui/framework/gdiplus_handles.h"
 
 class MenuPopup;
 
-class Ex_MenuItem final : public Ex_Control {
+class Ex_MenuItem final : public Ex_Control, public AccessibleControl {
  public:
   static constexpr int kKind = 20;
   // Height of a command or sub-menu item and of a separator.
@@ -43,6 +44,12 @@ class Ex_MenuItem final : public Ex_Control {
   // Keeps the popup of the sub-menu this item opened until the item goes
   // (or opens another one): its frames may still be running then.
   void AdoptSubmenu(std::unique_ptr<MenuPopup> popup);
+
+  // Accessibility (accessible_controls.cpp).
+  long AccessibleRole() override;
+  std::wstring AccessibleName() override;
+  long AccessibleState() override;
+  std::wstring AccessibleDefaultAction() override;
 
  private:
   void OnMouseEntered();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ui/controls/menu_placement.h"
+#include "ui/controls/popup_accessibility.h"
 #include "ui/controls/popup_properties.h"
 
 namespace {
@@ -59,6 +60,7 @@ bool MenuPopup::OpenRoot(const Ex_Menu& menu, HWND owner, int x, int y) {
   frame_.Show(kShowAtOnce);
   if (Ex_Window::FromHandle(hwnd_) != &frame_) return false;
   SetForegroundWindow(hwnd_);
+  AnnouncePopupOpened(hwnd_);
   return true;
 }
 
@@ -77,6 +79,7 @@ bool MenuPopup::OpenSubmenu(const Ex_Menu& menu, HWND parent, Ex_MenuItem& opene
   frame_.Show(place.toLeft ? kShowRevealFromRight : kShowRevealFromLeft, kSubmenuShowDuration);
   if (Ex_Window::FromHandle(hwnd_) != &frame_) return false;
   SetForegroundWindow(hwnd_);
+  AnnouncePopupOpened(hwnd_);
   return true;
 }
 
@@ -108,6 +111,7 @@ bool MenuPopup::Build(const Ex_Menu& menu, HWND owner, POINT origin, SIZE size, 
   else
     frame_.SetBackgroundPaintHook(&PaintMenuBackground);
   frame_.SetMessageHook(&PopupMessageHook);
+  frame_.SetAccessibleRole(ROLE_SYSTEM_MENUPOPUP);
   AttachOptions look;
   look.themeColour = RGB(255, 255, 255);
   look.captionFlags = 0;

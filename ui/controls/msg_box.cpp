@@ -10,6 +10,7 @@
 #include "ui/controls/button.h"
 #include "ui/controls/label.h"
 #include "ui/controls/msg_box_button.h"
+#include "ui/controls/popup_accessibility.h"
 #include "ui/controls/popup_properties.h"
 #include "ui/framework/embedded_images.h"
 #include "ui/framework/framework.h"
@@ -281,6 +282,7 @@ int Ex_MsgBox(HWND owner, const Text& text, const MsgBoxOptions& options) {
   });
   window.SetResizeHook(&OnBoxResize);
   window.SetClickHook(&OnBoxClick);
+  window.SetAccessibleRole(ROLE_SYSTEM_DIALOG);
 
   const double marginWidth = boxWidth - textRect.Width;
   const double marginHeight = boxHeight - textRect.Height;
@@ -362,6 +364,7 @@ int Ex_MsgBox(HWND owner, const Text& text, const MsgBoxOptions& options) {
   if (Ex_Window::FromHandle(hwnd) == &window) {
     SetForegroundWindow(hwnd);
     MakeTopmost(hwnd);
+    AnnouncePopupOpened(hwnd);
     RunModalLoop(hwnd);
   }
   disabledOwner.Enable();

@@ -1,6 +1,7 @@
 #include <vector>
 
 #include "ui/controls/menu_item.h"
+#include "ui/controls/popup_accessibility.h"
 #include "ui/controls/popup_properties.h"
 #include "ui/framework/window.h"
 
@@ -151,6 +152,10 @@ LRESULT MessageBoxMessage(HWND box, UINT message, WPARAM wParam) {
 }  // namespace
 
 LRESULT PopupMessageHook(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  // Closed once: when hidden, or when destroyed while still shown.
+  if ((message == WM_SHOWWINDOW && !wParam) ||
+      (message == WM_DESTROY && IsWindowVisible(window)))
+    AnnouncePopupClosed(window);
   switch (PopupFlags(window)) {
     case kMenuPopupFlag:
       return MenuPopupMessage(window, message, wParam, lParam);

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 
+#include "ui/framework/accessible_control.h"
 #include "ui/framework/control.h"
 #include "ui/framework/drawing.h"
 
@@ -29,7 +30,7 @@ struct ScrollBarOptions {
 // position.
 using ScrollChangeHandler = std::function<void(Ex_Control* owner, int position)>;
 
-class Ex_ScrollBar : public Ex_Control {
+class Ex_ScrollBar : public Ex_Control, public AccessibleControl {
  public:
   static constexpr int kKind = 19;
   static constexpr int kThickness = 10;
@@ -86,6 +87,11 @@ class Ex_ScrollBar : public Ex_Control {
   RectF SecondArrowRect() const { return secondArrowRect_; }
   // The thumb as it would be drawn now.
   RectF ThumbRect() const;
+
+  // Accessibility (accessible_controls.cpp).
+  long AccessibleRole() override;
+  std::wstring AccessibleName() override;
+  std::optional<std::wstring> AccessibleValue() override;
 
  private:
   static constexpr int kTransitionInterval = 60;

@@ -15,6 +15,7 @@
 #include "net/text_types.h"
 #include "ui/controls/face_cache.h"
 #include "ui/controls/text_style.h"
+#include "ui/framework/accessible_control.h"
 #include "ui/framework/control.h"
 #include "ui/framework/drawing.h"
 #include "ui/framework/paint.h"
@@ -33,7 +34,7 @@ struct TextControlOptions {
   bool visible = true;
 };
 
-class Ex_TextControl : public Ex_Control {
+class Ex_TextControl : public Ex_Control, public AccessibleControl {
  public:
   static constexpr int kKind = 2;
   // The visual states of the face.
@@ -88,6 +89,11 @@ class Ex_TextControl : public Ex_Control {
   void Paint(std::optional<int> state = std::nullopt, bool clear = true);
 
   int VisualState() const { return visualState_; }
+
+  // Accessibility (accessible_controls.cpp).
+  long AccessibleRole() override;
+  std::wstring AccessibleName() override;
+  std::wstring AccessibleDefaultAction() override;
 
  protected:
   // Draws a face of the subclass's own and returns non-zero, or returns 0

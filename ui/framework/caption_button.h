@@ -3,6 +3,7 @@
 // minimize, or one the application reacts to through the window's click hook
 // (menu, skin, feedback, settings). Its glyphs come from one strip, prepared
 // once by framework start-up and kept until the process ends.
+#include "ui/framework/accessible_control.h"
 #include "ui/framework/control.h"
 
 // Decodes the caption buttons' glyph strip; framework start-up runs it once.
@@ -10,7 +11,7 @@ void PrepareCaptionButtonSkin();
 // The strip (729 × 20 pixels); null before start-up or when it did not decode.
 Gdiplus::GpBitmap* CaptionButtonSkin();
 
-class Ex_CaptionButton final : public Ex_Control {
+class Ex_CaptionButton final : public Ex_Control, public AccessibleControl {
  public:
   static constexpr int kKind = 1;
   // States of the glyph: normal, hot (mouse over), pressed.
@@ -33,6 +34,11 @@ class Ex_CaptionButton final : public Ex_Control {
   static constexpr int kHeight = 19;
   // Left edge of the strip cell `flag` shows in `state`.
   static int CellOf(int flag, int state, bool maximized);
+
+  // Accessibility (caption_accessible.cpp).
+  long AccessibleRole() override;
+  std::wstring AccessibleName() override;
+  std::wstring AccessibleDefaultAction() override;
 
  private:
   void Click();

@@ -10,11 +10,12 @@
 #include <string_view>
 
 #include "net/text_types.h"
+#include "ui/framework/accessible_control.h"
 #include "ui/framework/control.h"
 #include "ui/framework/drawing.h"
 #include "ui/framework/string_format.h"
 
-class Ex_CaptionTitle final : public Ex_Control {
+class Ex_CaptionTitle final : public Ex_Control, public AccessibleControl {
  public:
   // The kind of a label, which the title is to the application.
   static constexpr int kKind = 3;
@@ -29,6 +30,11 @@ class Ex_CaptionTitle final : public Ex_Control {
   // The colour before auto contrast picks white or black; its alpha stays.
   Argb TextColor(std::optional<Argb> colour = std::nullopt);
   void Paint();
+
+  // Accessibility (caption_accessible.cpp).
+  long AccessibleRole() override;
+  std::wstring AccessibleName() override;
+  long AccessibleState() override;
 
  private:
   std::wstring caption_;

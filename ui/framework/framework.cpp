@@ -134,6 +134,9 @@ void StartFramework() {
   INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES};
   InitCommonControlsEx(&controls);
   RegisterFrameClass();
+  // The windows hand out their accessible objects through COM marshalling,
+  // which needs the UI thread in an apartment of its own for the process's life.
+  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
 }
 
 int OsMajorVersion() {

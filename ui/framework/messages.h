@@ -36,6 +36,9 @@ enum FrameworkMessage : UINT {
   kMsgControlRetired = 10265,
   // To a window, posted once per frame: compose and show what was asked.
   kMsgEndFrame = 10266,
+  // To a window, posted: a control's default action asked for by assistive
+  // technology (window_accessibility.cpp).
+  kMsgAccessibleAction = 10267,
 };
 
 // Bindable only: a handler bound to it runs on a double click.

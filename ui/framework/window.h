@@ -28,6 +28,7 @@
 #include "ui/framework/issued_records.h"
 
 #include <commctrl.h>
+#include <oleacc.h>
 
 class Ex_CaptionButton;
 class Ex_CaptionTitle;
@@ -194,6 +195,20 @@ class Ex_Window {
   void SetFocusGainedHook(ControlHook hook);
   void SetFocusLostHook(ControlHook hook);
 
+  // Accessibility (window_accessibility.cpp). The objects of the client
+  // area and of the controls, for WM_GETOBJECT; 0 when the request is for
+  // an object the window does not make.
+  LRESULT OnGetObject(WPARAM wParam, LPARAM lParam);
+  // What a click on `control` does: the class's reaction, then the click hook.
+  void ClickControl(Ex_Control* control);
+  // Has the default action of `control` (item 0) or of one of its items done
+  // from the window's queue; false when it could not be queued.
+  bool QueueAccessibleAction(Ex_Control* control, int item);
+  // What the window is to assistive technology: ROLE_SYSTEM_CLIENT (the
+  // default), ROLE_SYSTEM_DIALOG, ROLE_SYSTEM_MENUPOPUP.
+  long AccessibleRole() const { return accessibleRole_; }
+  void SetAccessibleRole(long role) { accessibleRole_ = role; }
+
   // State for controls, the next layers and tests.
   HWND Handle() const { return hwnd_; }
   bool IsBusy() const { return compositor_.IsBusy(); }
@@ -296,6 +311,9 @@ class Ex_Window {
   void OnMouseLeave(WPARAM wParam, LPARAM lParam);
   void OnGetMinMaxInfo(MINMAXINFO* info);
   LRESULT OnClose(WPARAM wParam, LPARAM lParam);
+  LRESULT OnAccessibleAction(WPARAM wParam, LPARAM lParam);
+  // The live control created with `serial`, or null.
+  Ex_Control* ControlBySerial(std::uint64_t serial) const;
   // A control kept across code that may destroy it (a class's reaction, a
   // hook, a nested message loop): Alive is null once it went, even when a
   // new control was made at its address.
@@ -379,6 +397,7 @@ class Ex_Window {
   bool animating_ = false;
   bool closePending_ = false;
   bool closing_ = false;
+  long accessibleRole_ = ROLE_SYSTEM_CLIENT;
 };
 
 // Topmost control at (x, y), trying `first` and its previous siblings (and

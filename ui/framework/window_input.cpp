@@ -4,6 +4,7 @@
 
 #include "net/code_page.h"
 #include "net/message_pump.h"
+#include "ui/framework/accessible_control.h"
 #include "ui/framework/caption_title.h"
 
 namespace {
@@ -225,6 +226,11 @@ LRESULT Ex_Window::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return OnBoundsChanged(wParam, lParam);
     case kMsgControlMessage:
       return OnControlMessage(wParam, lParam);
+    case WM_GETOBJECT:
+      if (const LRESULT object = OnGetObject(wParam, lParam)) return object;
+      break;
+    case kMsgAccessibleAction:
+      return OnAccessibleAction(wParam, lParam);
     default:
       break;
   }
@@ -573,6 +579,7 @@ void Ex_Window::SetFocusControl(Ex_Control* control, bool fromKeyboard) {
   if (!Alive(held)) return;
   if (fromKeyboard && focus_ == control) keyboardFocus_ = control;
   control->SendControlMessage(kMsgFocusGained, 0, ControlParam(old));
+  if (Alive(held) && focus_ == control) AnnounceAccessibleEvent(EVENT_OBJECT_FOCUS, control);
 }
 
 void Ex_Window::ClearFocus() {
