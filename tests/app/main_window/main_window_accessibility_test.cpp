@@ -7,42 +7,12 @@
 
 #include "net/code_page.h"
 #include "tests/app/main_window/main_window_test_support.h"
+#include "tests/ui/accessible_reading.h"
 #include "ui/framework/accessible_object.h"
 
 namespace {
 
-VARIANT Child(long id) {
-  VARIANT v;
-  VariantInit(&v);
-  v.vt = VT_I4;
-  v.lVal = id;
-  return v;
-}
-
-std::wstring Take(BSTR text) {
-  std::wstring copy = text ? std::wstring(text, SysStringLen(text)) : std::wstring();
-  SysFreeString(text);
-  return copy;
-}
-
-std::wstring NameOf(IAccessible* object, long child = CHILDID_SELF) {
-  BSTR name = nullptr;
-  object->get_accName(Child(child), &name);
-  return Take(name);
-}
-
-long RoleOf(IAccessible* object, long child = CHILDID_SELF) {
-  VARIANT role;
-  VariantInit(&role);
-  return SUCCEEDED(object->get_accRole(Child(child), &role)) && role.vt == VT_I4 ? role.lVal : -1;
-}
-
-long StateOf(IAccessible* object, long child = CHILDID_SELF) {
-  VARIANT state;
-  VariantInit(&state);
-  return SUCCEEDED(object->get_accState(Child(child), &state)) && state.vt == VT_I4 ? state.lVal
-                                                                                     : -1;
-}
+using namespace accessible_reading;
 
 // The client area's control objects, in Tab order; released at the end.
 struct ControlObjects {

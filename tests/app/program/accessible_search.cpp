@@ -7,42 +7,19 @@
 //     prints the first result row's name and description as UTF-8 and exits
 //     with 0; 1 without such a window, 2 when a step failed, 3 when no row
 //     came within 30 s.
-#include <windows.h>
 #include <oleacc.h>
+#include <windows.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "tests/ui/accessible_reading.h"
 #include "ui/framework/accessible_object.h"
 
 namespace {
 
-VARIANT Child(long id) {
-  VARIANT v;
-  VariantInit(&v);
-  v.vt = VT_I4;
-  v.lVal = id;
-  return v;
-}
-
-std::wstring Take(BSTR text) {
-  std::wstring copy = text ? std::wstring(text, SysStringLen(text)) : std::wstring();
-  SysFreeString(text);
-  return copy;
-}
-
-long RoleOf(IAccessible* object, long child = CHILDID_SELF) {
-  VARIANT role;
-  VariantInit(&role);
-  return SUCCEEDED(object->get_accRole(Child(child), &role)) && role.vt == VT_I4 ? role.lVal : -1;
-}
-
-std::wstring NameOf(IAccessible* object, long child = CHILDID_SELF) {
-  BSTR name = nullptr;
-  object->get_accName(Child(child), &name);
-  return Take(name);
-}
+using namespace accessible_reading;
 
 // The client area's control objects, in Tab order.
 std::vector<IAccessible*> ControlsOf(IAccessible* client) {

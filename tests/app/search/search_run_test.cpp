@@ -16,6 +16,7 @@
 #include "net/cookie_jar.h"
 #include "net/file_access.h"
 #include "net/http_get.h"
+#include "net/message_pump.h"
 #include "tests/app/app_test_support.h"
 #include "tests/app/icons/picture_headers.h"
 
@@ -61,16 +62,7 @@ class RecordingDisplay : public SearchDisplay {
   bool HandlePendingMessages() override {
     ++yields;
     if (closeAfterRows > 0 && static_cast<int>(rows.size()) >= closeAfterRows) return false;
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-      if (message.message == WM_QUIT) {
-        PostQuitMessage(static_cast<int>(message.wParam));
-        return false;
-      }
-      TranslateMessage(&message);
-      DispatchMessageW(&message);
-    }
-    return true;
+    return HandleWaitingMessages();
   }
 
   Text LastStatus() const { return statuses.empty() ? Text() : statuses.back(); }

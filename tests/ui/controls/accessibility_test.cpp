@@ -8,6 +8,7 @@
 #include <oleacc.h>
 
 #include "net/code_page.h"
+#include "tests/ui/accessible_reading.h"
 #include "tests/ui/controls/controls_window.h"
 #include "tests/ui/controls/popup_script.h"
 #include "ui/controls/button.h"
@@ -20,6 +21,8 @@
 #include "ui/framework/accessible_object.h"
 
 namespace {
+
+using namespace accessible_reading;
 
 // One reference to a COM object, released at the end.
 template <typename T>
@@ -44,39 +47,6 @@ class Held {
  private:
   T* object_ = nullptr;
 };
-
-VARIANT Child(long id) {
-  VARIANT v;
-  VariantInit(&v);
-  v.vt = VT_I4;
-  v.lVal = id;
-  return v;
-}
-
-std::wstring Take(BSTR text) {
-  std::wstring copy = text ? std::wstring(text, SysStringLen(text)) : std::wstring();
-  SysFreeString(text);
-  return copy;
-}
-
-std::wstring NameOf(IAccessible* object, long child = CHILDID_SELF) {
-  BSTR name = nullptr;
-  object->get_accName(Child(child), &name);
-  return Take(name);
-}
-
-long RoleOf(IAccessible* object, long child = CHILDID_SELF) {
-  VARIANT role;
-  VariantInit(&role);
-  return SUCCEEDED(object->get_accRole(Child(child), &role)) && role.vt == VT_I4 ? role.lVal : -1;
-}
-
-long StateOf(IAccessible* object, long child = CHILDID_SELF) {
-  VARIANT state;
-  VariantInit(&state);
-  return SUCCEEDED(object->get_accState(Child(child), &state)) && state.vt == VT_I4 ? state.lVal
-                                                                                     : -1;
-}
 
 // The object of a window's client area, as a client process gets it.
 IAccessible* ClientObjectOf(HWND window) {
@@ -457,9 +427,9 @@ TEST_F(AccessibilityTest, FocusSelectionValueAndStatusChangesAreAnnounced) {
 
 TEST_F(AccessibilityTest, AMessageBoxIsADialogWhoseButtonCanBePressed) {
   SeenEvents().clear();
-  HWINEVENTHOOK hook = SetWinEventHook(EVENT_SYSTEM_DIALOGSTART, EVENT_SYSTEM_DIALOGEND, nullptr,
-                                       &RecordEvent, GetCurrentProcessId(), 0,
-                                       WINEVENT_OUTOFCONTEXT);
+  HWINEVENTHOOK hook =
+      SetWinEventHook(EVENT_SYSTEM_DIALOGSTART, EVENT_SYSTEM_DIALOGEND, nullptr, &RecordEvent,
+                      GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
   HWND box = nullptr;
   long role = 0;
   std::vector<std::pair<long, std::wstring>> tree;
@@ -525,13 +495,14 @@ TEST_F(AccessibilityTest, AMenuIsAPopupOfItemsThatCanBeRun) {
                       if (c && RoleOf(c) == ROLE_SYSTEM_MENUITEM)
                         items.emplace_back(NameOf(c), StateOf(c) & STATE_SYSTEM_UNAVAILABLE);
                     for (IAccessible* c : children.objects)
-                      if (c && NameOf(c) == L"复制版本号(C)") c->accDoDefaultAction(Child(CHILDID_SELF));
+                      if (c && NameOf(c) == L"复制版本号(C)")
+                        c->accDoDefaultAction(Child(CHILDID_SELF));
                   },
                   [&] { DestroyWindow(popup); });
   SeenEvents().clear();
-  HWINEVENTHOOK hook = SetWinEventHook(EVENT_SYSTEM_MENUPOPUPSTART, EVENT_SYSTEM_MENUPOPUPEND,
-                                       nullptr, &RecordEvent, GetCurrentProcessId(), 0,
-                                       WINEVENT_OUTOFCONTEXT);
+  HWINEVENTHOOK hook =
+      SetWinEventHook(EVENT_SYSTEM_MENUPOPUPSTART, EVENT_SYSTEM_MENUPOPUPEND, nullptr, &RecordEvent,
+                      GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
   menu.Popup(hwnd, 400, 300);
   EXPECT_EQ(role, ROLE_SYSTEM_MENUPOPUP);
   const std::vector<std::pair<std::wstring, long>> expected = {
