@@ -13,8 +13,8 @@
 
 #include "app/history/release_date.h"
 #include "app/search/search_rules.h"
-#include "app/services/store_address.h"
 #include "app/services/service_answers.h"
+#include "app/services/store_address.h"
 #include "json/json_parse_error.h"
 #include "net/file_access.h"
 
@@ -59,8 +59,7 @@ void CheckSearchAnswer(std::string_view bytes, bool hidePaid) {
   } else {
     const JsonDocument& document = SearchDocument();
     Require(document.IsComplete(), "a search succeeds only on whole JSON");
-    const std::int32_t error = document.GetError();
-    Require(error == 0 || error == kJsonErrorAfterEnd, "a search succeeds only on all of it");
+    Require(document.GetError() == 0, "a search succeeds only on all of it and nothing after it");
   }
   for (const SearchResult& row : answer.rows) {
     Require(IsRowShown(row.price, hidePaid), "every row passes the filter");

@@ -27,8 +27,9 @@ void MainWindowHistoryDisplay::ShowNoAppMessage() {
 
 void MainWindowHistoryDisplay::OpenHistoryView() {
   controls_.historyList.Clear();
-  // The window keeps its place; once wide it stays so for the rest of the run.
-  // The wider window stays inside its monitor's work area: a part past the
+  // The window keeps its top and, where it can, its left; once wide it stays
+  // so for the rest of the run. It stays inside its monitor's work area: a
+  // part past the
   // screen's edge was never painted when it came into view (black, the
   // caption buttons gone, the history list's rows stale there), and the
   // lists' menus opened away from the pointer at that edge.
