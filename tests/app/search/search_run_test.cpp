@@ -388,9 +388,10 @@ int ProcessThreads() {
   return count;
 }
 
-// Each icon worker with its request's helper, and the helpers of a search
-// just left that are still ending.
-constexpr int kMostIconThreads = 3 * kIconWorkers;
+// Each icon worker with its request's helper and the threads WinHTTP starts
+// for the request, and the stopped requests of a search just left that are
+// still ending (25 were seen at most; one thread per row was 400).
+constexpr int kMostIconThreads = 5 * kIconWorkers;
 
 // An artwork host that answers nothing while two 200-row searches run: the
 // downloads of the first are stopped, and however many rows wait, only a
