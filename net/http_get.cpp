@@ -113,12 +113,18 @@ DWORD WINAPI GetWorker(void* argument) {
 // headers that trickle in never time out), and only a caller that need
 // not wait for that call can keep the deadline whatever the server does.
 Bytes HttpGet(std::string_view address, const HttpGetLimits& limits) {
+  return HttpGet(address, limits, nullptr);
+}
+
+Bytes HttpGet(std::string_view address, const HttpGetLimits& limits, HANDLE stop) {
+  const bool watchesStop = stop && !limits.handleMessages;
+  if (watchesStop && WaitForSingleObject(stop, 0) == WAIT_OBJECT_0) return {};
   auto job = std::make_shared<GetJob>();
   job->address = address;
   job->limits = limits;
   job->limit = TransferLimit::For(limits.timeLimit);
   auto* handoff = new std::shared_ptr<GetJob>(job);
-  // Icon loading makes many of these at once: a small stack keeps their
+  // Icon loading makes several of these at once: a small stack keeps their
   // address space small in the 32-bit program.
   constexpr SIZE_T kStackBytes = 256 * 1024;
   const KernelHandle thread(CreateThread(nullptr, kStackBytes, GetWorker, handoff,
@@ -129,15 +135,22 @@ Bytes HttpGet(std::string_view address, const HttpGetLimits& limits) {
   }
   const auto limitMs = std::max<long long>(
       std::chrono::duration_cast<std::chrono::milliseconds>(limits.timeLimit).count(), 0);
-  const bool ended =
-      limits.handleMessages
-          ? WaitPumpingMessages(thread.get(), std::chrono::milliseconds(limitMs)) ==
-                PumpWaitEnd::kSignalled
-          : WaitForSingleObject(thread.get(), static_cast<DWORD>(std::min<long long>(
-                                                  limitMs, 0x7FFFFFFF))) == WAIT_OBJECT_0;
+  const auto waitMs = static_cast<DWORD>(std::min<long long>(limitMs, 0x7FFFFFFF));
+  bool ended = false;
+  if (limits.handleMessages) {
+    ended = WaitPumpingMessages(thread.get(), std::chrono::milliseconds(limitMs)) ==
+            PumpWaitEnd::kSignalled;
+  } else if (watchesStop) {
+    // The helper's end comes first: a body that is whole is kept even when
+    // the stop comes at the same moment.
+    const HANDLE ends[] = {thread.get(), stop};
+    ended = WaitForMultipleObjects(2, ends, FALSE, waitMs) == WAIT_OBJECT_0;
+  } else {
+    ended = WaitForSingleObject(thread.get(), waitMs) == WAIT_OBJECT_0;
+  }
   if (ended) return std::move(job->body);
-  // Given up: the helper's blocked call ends at its next wait and it ends
-  // soon after, so helpers given up on do not pile up.
+  // Given up or stopped: the helper's blocked call ends at its next wait and
+  // it ends soon after, so helpers given up on do not pile up.
   job->request.Stop();
   return {};
 }

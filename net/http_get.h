@@ -8,6 +8,10 @@
 
 #include "net/text_types.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 struct HttpGetLimits {
   // The whole exchange, from connecting to the last byte.
   std::chrono::milliseconds timeLimit{30000};
@@ -29,3 +33,10 @@ struct HttpGetLimits {
 // within the time limit. Returns by the time limit whatever the server
 // does. Message handlers that run while it waits may call it again.
 Bytes HttpGet(std::string_view address, const HttpGetLimits& limits = {});
+#ifdef _WIN32
+// The same GET, which another thread may end early: once the event `stop`
+// is signalled the exchange is stopped and the call returns empty bytes at
+// once (also when it is signalled before the call). A call that handles
+// messages (limits.handleMessages) does not watch it.
+Bytes HttpGet(std::string_view address, const HttpGetLimits& limits, HANDLE stop);
+#endif

@@ -16,7 +16,7 @@ inline constexpr std::size_t kMinimumArtworkBytes = 100;
 inline constexpr int kArtworkRetries = 3;
 // The largest artwork decoded, on either side: far above the icon size the
 // service is asked for, far below what would exhaust the memory of a
-// 32-bit process with an icon thread per row decoding at once.
+// 32-bit process with several icon workers decoding at once.
 inline constexpr int kMostArtworkSide = 512;
 
 // "<row>|<artwork address>", the entry of the icon job list for row `row`.

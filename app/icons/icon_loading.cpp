@@ -10,19 +10,19 @@
 
 namespace {
 
-// Icon threads need little stack; two hundred of them at the default
-// reservation would take a tenth of a 32-bit address space.
-constexpr SIZE_T kIconThreadStack = 256 * 1024;
+// Icon workers need little stack.
+constexpr SIZE_T kIconWorkerStack = 256 * 1024;
+// How long a worker without work waits for more before it ends: a search's
+// rows come in one by one while the list fills.
+constexpr std::chrono::milliseconds kWorkerIdleLimit{500};
+// How long the loader going waits for its workers: their downloads are
+// stopped, so they end at once unless the host stalls a decode.
+constexpr std::chrono::milliseconds kWorkerEndLimit{5000};
 
-// Everything one icon thread uses, owned by that thread.
-struct IconThreadJob {
-  HWND target;
-  std::uint32_t generation;
-  std::int32_t row;
-  Text address;
-  HttpGetLimits limits;
+// What a worker shares with the loader, owned by the worker too.
+struct IconWorkerShares {
+  std::shared_ptr<IconWorkQueue> queue;
   std::shared_ptr<IconMailbox> mailbox;
-  std::shared_ptr<std::atomic<int>> running;
 };
 
 // COM for the calling thread, as long as the object lives.
@@ -39,36 +39,48 @@ class ComScope {
   bool initialised_;
 };
 
-DWORD WINAPI LoadRowIcon(void* argument) {
-  const std::unique_ptr<IconThreadJob> job(static_cast<IconThreadJob*>(argument));
-  {
-    const ComScope com;
+DWORD WINAPI RunIconWorker(void* argument) {
+  const std::unique_ptr<IconWorkerShares> shares(static_cast<IconWorkerShares*>(argument));
+  const ComScope com;
+  while (std::optional<IconWork> work = shares->queue->Next(kWorkerIdleLimit)) {
+    DecodedPicture picture = FetchArtwork(work->address, work->limits, work->stop->get());
+    // A search that is over gets nothing more.
+    if (!shares->queue->IsCurrent(work->generation)) continue;
     auto arrival = std::make_unique<IconArrival>();
-    arrival->generation = job->generation;
-    arrival->row = job->row;
-    arrival->picture = FetchArtwork(job->address, job->limits);
-    job->mailbox->Put(std::move(arrival));
+    arrival->generation = work->generation;
+    arrival->row = work->row;
+    arrival->picture = std::move(picture);
+    shares->mailbox->Put(std::move(arrival));
     // A window that is gone takes no message: the arrival is freed here.
-    if (!PostMessageW(job->target, kMsgIconArrived, job->generation, job->row)) {
-      job->mailbox->Take(job->generation, job->row);
+    if (!PostMessageW(work->target, kMsgIconArrived, work->generation, work->row)) {
+      shares->mailbox->Take(work->generation, work->row);
     }
   }
-  --*job->running;
   return 0;
+}
+
+// True when `stop` was signalled within `pause` (a plain pause without one).
+bool StoppedDuring(HANDLE stop, DWORD pause) {
+  if (!stop) {
+    Sleep(pause);
+    return false;
+  }
+  return WaitForSingleObject(stop, pause) == WAIT_OBJECT_0;
 }
 
 }  // namespace
 
-DecodedPicture FetchArtwork(std::string_view address, const HttpGetLimits& limits) {
+DecodedPicture FetchArtwork(std::string_view address, const HttpGetLimits& limits, HANDLE stop) {
   std::minstd_rand random(static_cast<std::uint_fast32_t>(
       std::chrono::steady_clock::now().time_since_epoch().count() ^ GetCurrentThreadId()));
   std::uniform_int_distribution<DWORD> pause(1, 1000);
-  Bytes body = HttpGet(address, limits);
-  // Many threads retry at once; the random pauses spread their requests.
+  Bytes body = HttpGet(address, limits, stop);
+  // Several workers retry at once; the random pauses spread their requests.
   for (int retry = 0; retry < kArtworkRetries && body.size() < kMinimumArtworkBytes; ++retry) {
-    Sleep(pause(random));
-    body = HttpGet(address, limits);
+    if (StoppedDuring(stop, pause(random))) return {};
+    body = HttpGet(address, limits, stop);
   }
+  if (stop && WaitForSingleObject(stop, 0) == WAIT_OBJECT_0) return {};
   return DecodePicture(body, kMostArtworkSide);
 }
 
@@ -106,15 +118,23 @@ int IconMailbox::DropAllBut(std::uint32_t generation) {
 }
 
 IconLoader::IconLoader()
-    : mailbox_(std::make_shared<IconMailbox>()), running_(std::make_shared<std::atomic<int>>(0)) {
+    : mailbox_(std::make_shared<IconMailbox>()),
+      queue_(std::make_shared<IconWorkQueue>(kIconWorkers)) {
   limits_.maxBytes = kMaximumArtworkBytes;
+}
+
+IconLoader::~IconLoader() {
+  queue_->Close();
+  // A worker that outlasts the wait still owns all it uses.
+  queue_->WaitForWorkers(kWorkerEndLimit);
 }
 
 void IconLoader::ResetIconJobs(std::int32_t count) {
   ++generation_;
+  queue_->BeginGeneration(generation_);
   currentArrivals_ = 0;
   currentPictures_ = 0;
-  // What the last search's threads left and the window has not yet taken.
+  // What the last search's workers left and the window has not yet taken.
   staleArrivals_ += mailbox_->DropAllBut(generation_);
   jobs_.assign(static_cast<std::size_t>(count > 0 ? count : 0), Text());
 }
@@ -126,18 +146,23 @@ void IconLoader::StartIconJob(std::int32_t row, std::string_view artworkAddress)
   const std::optional<IconJob> parsed = ParseIconJob(entry);
   if (!parsed) return;
 
-  auto job = std::make_unique<IconThreadJob>(
-      IconThreadJob{target_, generation_, parsed->row, SizedArtworkAddress(parsed->artworkAddress),
-                    limits_, mailbox_, running_});
-  ++*running_;
-  HANDLE thread = CreateThread(nullptr, kIconThreadStack, LoadRowIcon, job.get(),
+  IconWork work;
+  work.target = target_;
+  work.generation = generation_;
+  work.row = parsed->row;
+  work.address = SizedArtworkAddress(parsed->artworkAddress);
+  work.limits = limits_;
+  if (!queue_->Push(std::move(work))) return;
+  auto* shares = new IconWorkerShares{queue_, mailbox_};
+  HANDLE thread = CreateThread(nullptr, kIconWorkerStack, RunIconWorker, shares,
                                STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
   if (!thread) {
-    --*running_;
+    delete shares;
+    // The row stays queued for the next worker.
+    queue_->WorkerNotStarted();
     return;
   }
-  job.release();
-  // Never waited for: the thread ends on its own.
+  // Never joined: the queue counts the worker until it ends.
   CloseHandle(thread);
 }
 

@@ -3,7 +3,7 @@
 // two of them meet.
 #include <windows.h>
 
-// Posted by an icon thread to the target window when its artwork is in the
+// Posted by an icon worker to the target window when its artwork is in the
 // mailbox: wParam the search's generation, lParam the row.
 inline constexpr UINT kMsgIconArrived = WM_APP + 12;
 

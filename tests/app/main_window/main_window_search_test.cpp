@@ -229,7 +229,8 @@ std::size_t HeldRequests() {
 TEST_F(MainWindowTest, RowsKeepThePlaceholderUntilTheirArtworkArrives) {
   const std::size_t before = HeldRequests();
   Search("heldicons");
-  ASSERT_TRUE(WaitFor([&] { return HeldRequests() >= before + 50; }));
+  // The workers' downloads wait; the other rows wait for a worker.
+  ASSERT_TRUE(WaitFor([&] { return HeldRequests() >= before + kIconWorkers; }));
   const Rgb placeholder = PlaceholderCorner();
   for (int row = 1; row <= 50; ++row) {
     EXPECT_TRUE(Near(RowIconCorner(C().resultImages, row), placeholder, 8)) << "row " << row;
@@ -245,11 +246,14 @@ TEST_F(MainWindowTest, RowsKeepThePlaceholderUntilTheirArtworkArrives) {
 TEST_F(MainWindowTest, ASecondSearchShowsOnlyItsOwnIcons) {
   const std::size_t before = HeldRequests();
   Search("heldicons");
-  ASSERT_TRUE(WaitFor([&] { return HeldRequests() >= before + 50; }));
+  ASSERT_TRUE(WaitFor([&] { return HeldRequests() == before + kIconWorkers; }));
   Search("second");
   ASSERT_TRUE(WaitFor([this] { return app->Icons().CurrentArrivals() == 50; }));
   HttpGet(fake_service::Address("/release/held"));
-  ASSERT_TRUE(WaitFor([this] { return app->Icons().StaleArrivals() == 50; }, 60s));
+  // The first search's downloads were stopped and its other rows dropped.
+  ASSERT_TRUE(WaitFor([this] { return app->Icons().RunningThreads() == 0; }));
+  EXPECT_EQ(HeldRequests(), before + kIconWorkers);
+  EXPECT_EQ(app->Icons().StaleArrivals(), 0);
   ASSERT_EQ(C().resultList.ItemCount(), 50);
   for (int row = 1; row <= 50; ++row) {
     const Rgb corner = RowIconCorner(C().resultImages, row);

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <objbase.h>
+#include <tlhelp32.h>
 
+#include <algorithm>
 #include <map>
 #include <optional>
 
@@ -17,6 +19,7 @@
 #include "net/file_access.h"
 #include "net/http_get.h"
 #include "net/message_pump.h"
+#include "net/windows_handles.h"
 #include "tests/app/app_test_support.h"
 #include "tests/app/icons/picture_headers.h"
 
@@ -304,14 +307,19 @@ TEST_F(SearchRunTest, EveryIconIsItsArtworkAndComesInThe32PixelSize) {
 }
 
 TEST_F(SearchRunTest, ASecondSearchShowsOnlyItsOwnIcons) {
+  const auto heldRequests = [] { return RequestsContaining("/held/32x32bb.bmp").size(); };
+  const std::size_t before = heldRequests();
   Search("heldicons");
   ASSERT_EQ(display_.rows.size(), 50u);
-  ASSERT_TRUE(WaitFor([] { return RequestsContaining("/held/32x32bb.bmp").size() == 50u; }));
+  ASSERT_TRUE(WaitFor([&] { return heldRequests() == before + kIconWorkers; }));
 
   Search("second");
   ASSERT_TRUE(WaitFor([this] { return icons_.CurrentArrivals() == 50; }));
   EXPECT_FALSE(HttpGet(fake_service::Address("/release/held")).size() > 0);
-  ASSERT_TRUE(WaitFor([this] { return icons_.StaleArrivals() == 50; }, 60s));
+  // The first search's downloads were stopped and its other rows dropped.
+  ASSERT_TRUE(WaitFor([this] { return icons_.RunningThreads() == 0; }));
+  EXPECT_EQ(heldRequests(), before + kIconWorkers);
+  EXPECT_EQ(icons_.StaleArrivals(), 0);
   ASSERT_EQ(arrived_.size(), 50u);
   for (const auto& [row, corner] : arrived_) {
     EXPECT_FALSE(Near(corner, kHeldArtwork, 40))
@@ -356,6 +364,64 @@ class ServiceHold {
  private:
   Text name_;
 };
+
+// The threads of this process, as the system lists them: the icon workers,
+// their requests' helpers and whatever else runs.
+int ProcessThreads() {
+  const KernelHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0));
+  if (snapshot.get() == INVALID_HANDLE_VALUE) return -1;
+  THREADENTRY32 entry{};
+  entry.dwSize = sizeof entry;
+  int count = 0;
+  for (BOOL more = Thread32First(snapshot.get(), &entry); more;
+       more = Thread32Next(snapshot.get(), &entry)) {
+    if (entry.th32OwnerProcessID == GetCurrentProcessId()) ++count;
+  }
+  return count;
+}
+
+// Each icon worker with its request's helper and the threads WinHTTP starts
+// for the request, and the stopped requests of a search just left that are
+// still ending (25 were seen at most; one thread per row was 400).
+constexpr int kMostIconThreads = 5 * kIconWorkers;
+
+// An artwork host that answers nothing while two 200-row searches run: the
+// downloads of the first are stopped, and however many rows wait, only a
+// few threads work on them; once the host answers, the second search's
+// icons all come in and the threads end.
+TEST_F(SearchRunTest, AStallingArtworkHostKeepsTheIconThreadsFew) {
+  const int threadsBefore = ProcessThreads();
+  ASSERT_GT(threadsBefore, 0);
+  ServiceHold hold("artwork");
+  display_.searchMore = true;
+  const auto artworkRequests = [] { return RequestsContaining("/source/32x32bb.").size(); };
+  const std::size_t requestsBefore = artworkRequests();
+  std::size_t heldRequests = 0;
+  for (const char* keyword : {"stalled", "stalledagain"}) {
+    Search(keyword);
+    ASSERT_EQ(display_.rows.size(), 200u) << keyword;
+    ASSERT_TRUE(WaitFor([&] {
+      return artworkRequests() >= requestsBefore + heldRequests + kIconWorkers;
+    })) << keyword;
+    // A while of the host answering nothing, watched all along.
+    int mostThreads = 0;
+    WaitFor([&] {
+      mostThreads = std::max(mostThreads, ProcessThreads());
+      return false;
+    }, 1s);
+    EXPECT_LE(mostThreads - threadsBefore, kMostIconThreads) << keyword;
+    EXPECT_LE(icons_.RunningThreads(), kIconWorkers) << keyword;
+    heldRequests = artworkRequests() - requestsBefore;
+  }
+  EXPECT_EQ(heldRequests, static_cast<std::size_t>(2 * kIconWorkers))
+      << "only the rows being fetched were asked for";
+  hold.Release();
+  ASSERT_TRUE(WaitFor([this] { return icons_.CurrentArrivals() == 200; }, 60s));
+  EXPECT_EQ(icons_.CurrentPictures(), 200);
+  EXPECT_TRUE(WaitFor([&] { return ProcessThreads() <= threadsBefore + 2; }))
+      << ProcessThreads() - threadsBefore << " threads more than before the searches";
+  EXPECT_TRUE(WaitFor([this] { return icons_.RunningThreads() == 0; }));
+}
 
 // The program ends while the answer is still arriving: nothing more is shown
 // and the answer file is gone at once, though the download's worker still
