@@ -171,10 +171,14 @@ TEST_F(MainWindowTest, HidePaidShowsTheTwelveFreeApps) {
 }
 
 TEST_F(MainWindowTest, SearchMoreAsksForTwoHundred) {
+  // Other tests of this program search for "more" too: count this one's.
+  const auto asked = [] {
+    return RequestsContaining("GET /search?term=more&country=cn&entity=software&limit=200 ").size();
+  };
+  const std::size_t before = asked();
   ClickOn(C().searchMore);
   Search("more");
-  EXPECT_EQ(
-      RequestsContaining("GET /search?term=more&country=cn&entity=software&limit=200 ").size(), 1u);
+  EXPECT_EQ(asked(), before + 1);
   EXPECT_EQ(C().resultList.ItemCount(), 200);
   EXPECT_EQ(C().resultList.GetItemText(200, 1), "200");
 }

@@ -108,12 +108,13 @@ verify_filling() {
   echo "closed after $requests of 200 artwork requests"
 }
 
-# All 50 rows wait for their artwork, which comes as the window closes.
+# Every icon worker waits for its row's artwork, which comes as the window
+# closes; the other rows wait in the queue.
 reach_icons_arriving() {
   fake_get /hold/artwork
   xdotool key Return
-  wait_until '[ "$(since_start "$artwork_line" "$artworks")" -ge 50 ]' 60 ||
-    fail "$(since_start "$artwork_line" "$artworks") artwork requests, expected 50"
+  wait_until '[ "$(since_start "$artwork_line" "$artworks")" -ge 6 ]' 60 ||
+    fail "$(since_start "$artwork_line" "$artworks") artwork requests, expected the 6 workers'"
 }
 after_close_icons_arriving() {
   fake_get /release/artwork
