@@ -172,7 +172,7 @@ TEST_F(ListViewTest, TheFirstColumnIsLeftAlignedAndLaterOnesKeepTheirAlignment) 
   EXPECT_EQ(list.GetItemText(1, 1), "");
   EXPECT_EQ(list.GetItemText(1, 2), "x");
   EXPECT_EQ(list.GetItemText(1, 3), "y");
-  EXPECT_EQ(list.GetCellImage(1, 1), 0);  // a new column's cells name image 0
+  EXPECT_EQ(list.GetCellImage(1, 1), -1);  // a new column's cells show no image
   EXPECT_EQ(list.GetColumnText(2), "A");
   EXPECT_TRUE(list.DeleteColumn(1));
   EXPECT_EQ(list.GetItemText(1, 1), "x");
