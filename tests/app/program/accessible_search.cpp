@@ -90,7 +90,7 @@ int wmain(int argc, wchar_t** argv) {
   if (argc != 3) return 2;
   const HWND window = FindWindowW(L"Re_DovizaRO", argv[1]);
   if (!window) return 1;
-  CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+  if (FAILED(CoInitializeEx(nullptr, COINIT_MULTITHREADED))) return 2;
   const int result = Search(window, argv[2]);
   CoUninitialize();
   return result;

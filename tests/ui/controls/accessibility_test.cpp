@@ -333,10 +333,12 @@ TEST_F(AccessibilityTest, ObjectsOfControlsOrWindowsThatWentRefuseCalls) {
   Held<IAccessible> object(ChildObject(kButton));
   ASSERT_TRUE(object);
   EXPECT_EQ(NameOf(object.get()), L"开始搜索(S)");
+  const std::uint64_t serial = window.ControlSerial(&button);
   button.Destroy();
-  // A new control may take the old one's address; the serial tells them apart.
-  Ex_Button replacement;
-  replacement.Create(hwnd, 210, 10, 90, 24, "替代");
+  // A new control at the old one's address: the serial tells them apart.
+  ASSERT_NE(button.Create(hwnd, 210, 10, 90, 24, "替代"), nullptr);
+  ASSERT_TRUE(window.IsLiveControl(&button));
+  ASSERT_NE(window.ControlSerial(&button), serial);
   BSTR name = nullptr;
   EXPECT_EQ(object->get_accName(Child(CHILDID_SELF), &name), CO_E_OBJNOTCONNECTED);
   EXPECT_EQ(name, nullptr);
@@ -359,9 +361,10 @@ TEST_F(AccessibilityTest, OtherThreadsAreRefusedDirectlyAndServedThroughMarshall
   // A client on another thread gets a proxy whose calls run on the window's.
   std::atomic<bool> done{false};
   std::wstring name;
+  HRESULT apartment = E_FAIL;
   std::thread worker([&] {
-    CoInitializeEx(nullptr, COINIT_MULTITHREADED);
-    if (IAccessible* object = ClientObjectOf(hwnd)) {
+    apartment = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+    if (IAccessible* object = SUCCEEDED(apartment) ? ClientObjectOf(hwnd) : nullptr) {
       IDispatch* dispatch = nullptr;
       if (object->get_accChild(Child(kButton), &dispatch) == S_OK && dispatch) {
         IAccessible* buttonObject = nullptr;
@@ -374,12 +377,13 @@ TEST_F(AccessibilityTest, OtherThreadsAreRefusedDirectlyAndServedThroughMarshall
       }
       object->Release();
     }
-    CoUninitialize();
+    if (SUCCEEDED(apartment)) CoUninitialize();
     done = true;
   });
   const bool finished = PumpUntil([&] { return done.load(); });
   worker.join();
   ASSERT_TRUE(finished);
+  ASSERT_TRUE(SUCCEEDED(apartment));
   EXPECT_EQ(name, L"开始搜索(S)");
 }
 
