@@ -533,7 +533,7 @@ class AccessibleObject final : public IAccessible {
 class ItemEnumerator final : public IEnumVARIANT {
  public:
   explicit ItemEnumerator(std::vector<int> items, size_t next = 0)
-      : items_(std::move(items)), next_(next) {}
+      : items_(std::move(items)), next_(std::min(next, items_.size())) {}
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** out) override {
     if (!out) return E_POINTER;
     if (IsEqualIID(id, IID_IUnknown) || IsEqualIID(id, IID_IEnumVARIANT)) {
@@ -550,20 +550,27 @@ class ItemEnumerator final : public IEnumVARIANT {
     if (left == 0) delete this;
     return left;
   }
+  // The position never passes the end, and counts are compared with what is
+  // left rather than added to it, so no count overflows it.
   HRESULT STDMETHODCALLTYPE Next(ULONG wanted, VARIANT* out, ULONG* fetched) override {
     if (!out) return E_POINTER;
-    ULONG given = 0;
-    for (; given < wanted && next_ < items_.size(); ++given, ++next_) {
-      VariantInit(&out[given]);
-      out[given].vt = VT_I4;
-      out[given].lVal = items_[next_];
+    const ULONG given = static_cast<ULONG>(std::min<size_t>(wanted, Left()));
+    for (ULONG i = 0; i < given; ++i) {
+      VariantInit(&out[i]);
+      out[i].vt = VT_I4;
+      out[i].lVal = items_[next_ + i];
     }
+    next_ += given;
     if (fetched) *fetched = given;
     return given == wanted ? S_OK : S_FALSE;
   }
   HRESULT STDMETHODCALLTYPE Skip(ULONG count) override {
-    next_ = std::min<size_t>(items_.size(), next_ + count);
-    return next_ < items_.size() ? S_OK : S_FALSE;
+    if (count > Left()) {
+      next_ = items_.size();
+      return S_FALSE;
+    }
+    next_ += count;
+    return S_OK;
   }
   HRESULT STDMETHODCALLTYPE Reset() override {
     next_ = 0;
@@ -576,6 +583,8 @@ class ItemEnumerator final : public IEnumVARIANT {
   }
 
  private:
+  size_t Left() const { return items_.size() - next_; }
+
   std::atomic<ULONG> references_{1};
   std::vector<int> items_;
   size_t next_ = 0;

@@ -1,6 +1,7 @@
 // The window's accessible objects, reached as screen readers reach them:
 // through WM_GETOBJECT and oleacc's marshalling.
 #include <atomic>
+#include <climits>
 #include <string>
 #include <thread>
 #include <vector>
@@ -521,6 +522,54 @@ TEST_F(AccessibilityTest, AMenuIsAPopupOfItemsThatCanBeRun) {
   EXPECT_TRUE(PumpUntil([&] { return seen(EVENT_SYSTEM_MENUPOPUPEND); }));
   EXPECT_TRUE(seen(EVENT_SYSTEM_MENUPOPUPSTART));
   UnhookWinEvent(hook);
+}
+
+TEST_F(AccessibilityTest, TheEnumeratorOfASelectionStopsAtItsEnd) {
+  Ex_ListView multi;
+  ListViewOptions options;
+  options.singleSelection = false;
+  multi.Create(hwnd, 10, 70, 300, 120, options);
+  multi.AddColumn(std::nullopt, "名称", 120);
+  for (const char* row : {"甲软件", "乙软件", "丙软件", "丁软件"}) multi.AddItem(std::nullopt, row);
+  for (const int row : {1, 2, 4}) multi.AddToSelection(row);
+  Held<IAccessible> object(ChildObject(kStatus + 1));
+  ASSERT_TRUE(object);
+  VARIANT selection;
+  VariantInit(&selection);
+  ASSERT_EQ(object->get_accSelection(&selection), S_OK);
+  ASSERT_EQ(selection.vt, VT_UNKNOWN);
+  Held<IEnumVARIANT> items;
+  selection.punkVal->QueryInterface(IID_IEnumVARIANT, reinterpret_cast<void**>(items.out()));
+  selection.punkVal->Release();
+  ASSERT_TRUE(items);
+  const struct {
+    const char* what;
+    ULONG before;  // skipped first
+    ULONG skip;
+    HRESULT skipped;
+    ULONG wanted;
+    std::vector<long> fetched;
+  } cases[] = {
+      {"skip one", 0, 1, S_OK, 3, {2, 4}},
+      {"skip to the end", 0, 3, S_OK, 1, {}},
+      {"skip past the end", 1, 3, S_FALSE, 1, {}},
+      {"skip the most there can be", 1, ULONG_MAX, S_FALSE, 1, {}},
+      {"ask for the most there can be", 1, 0, S_OK, ULONG_MAX, {2, 4}},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(items->Reset(), S_OK);
+    if (c.before) items->Skip(c.before);
+    EXPECT_EQ(items->Skip(c.skip), c.skipped) << c.what;
+    VARIANT out[4];
+    ULONG fetched = 99;
+    const HRESULT answer = items->Next(c.wanted, out, &fetched);
+    EXPECT_EQ(answer, fetched == c.wanted ? S_OK : S_FALSE) << c.what;
+    ASSERT_EQ(fetched, c.fetched.size()) << c.what;
+    for (ULONG i = 0; i < fetched; ++i) {
+      EXPECT_EQ(out[i].vt, VT_I4) << c.what;
+      EXPECT_EQ(out[i].lVal, c.fetched[i]) << c.what;
+    }
+  }
 }
 
 }  // namespace
