@@ -45,6 +45,7 @@ void Application::ComposeMainWindow(Ex_Window& window) {
   c.nameCaption.Create(host, 20, 45, 67, 23, "应用名称：");
   LabelOptions status;
   status.textColour = ColourToArgb(RGB(0, 0, 255), 254);
+  status.liveRegion = true;
   c.statusLine.Create(host, 40, 70, 600, 23, kWaitingStatus, status);
   LabelOptions heading;
   heading.wordWrap = true;

@@ -44,6 +44,10 @@ long Ex_CheckBox::AccessibleRole() {
   return ROLE_SYSTEM_CHECKBUTTON;
 }
 
+void Ex_CheckBox::AnnounceChecked() {
+  AnnounceAccessibleEvent(EVENT_OBJECT_STATECHANGE, this);
+}
+
 long Ex_CheckBox::AccessibleState() {
   return (checked_ & 1) ? STATE_SYSTEM_CHECKED : 0;
 }
@@ -192,11 +196,20 @@ void Ex_ListView::DoAccessibleItemAction(int index) {
   CallHandler(clickHandler_, this, currentItem_);
 }
 
-void Ex_ListView::AnnounceSelection(int item) {
+void Ex_ListView::AnnounceSelection(int item, bool selected) {
+  if (!selected) {
+    // With one selected row, the next row's selection tells it all.
+    if (!singleSelection_) AnnounceAccessibleEvent(EVENT_OBJECT_SELECTIONREMOVE, this, item);
+    return;
+  }
   AnnounceAccessibleEvent(singleSelection_ ? EVENT_OBJECT_SELECTION : EVENT_OBJECT_SELECTIONADD,
                           this, item);
   Ex_Window* window = WindowObject();
   if (window && window->Focus() == this) AnnounceAccessibleEvent(EVENT_OBJECT_FOCUS, this, item);
+}
+
+void Ex_ListView::AnnounceRowsChanged() {
+  AnnounceAccessibleEvent(EVENT_OBJECT_REORDER, this);
 }
 
 // ---- Scroll bar -------------------------------------------------------------

@@ -35,6 +35,7 @@ int Ex_CheckBox::Checked(std::optional<int> checked) {
   if (checked && *checked != checked_) {
     checked_ = *checked;
     Redraw();
+    AnnounceChecked();
   }
   return checked_;
 }
@@ -80,6 +81,7 @@ LRESULT Ex_CheckBox::HandleClassMessage(UINT message, WPARAM, LPARAM) {
     case kMsgClick:
       checked_ = (checked_ & 1) ? 0 : 1;
       Redraw();
+      AnnounceChecked();
       break;
     default:
       break;

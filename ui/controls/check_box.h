@@ -26,5 +26,8 @@ class Ex_CheckBox final : public Ex_TextControl {
   LRESULT HandleClassMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
+  // Tells assistive technology that the checked state changed.
+  void AnnounceChecked();
+
   int checked_ = 0;
 };

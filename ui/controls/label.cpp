@@ -47,6 +47,7 @@ void Ex_Label::StoreCreation(const Text& caption, const LabelOptions& options) {
   textEffect_ = options.textEffect;
   haloColour_ = options.haloColour;
   borderStyle_ = options.borderStyle;
+  liveRegion_ = options.liveRegion;
   style_.CreateFormat(StringFormatFlagsNoWrap, options.alignment, options.trimming,
                       HotkeyPrefixNone);
   if (wordWrap_) SetWrapFlags();
@@ -116,9 +117,9 @@ std::wstring Ex_Label::CaptionWide(std::optional<std::wstring_view> text, std::o
   }
   Measure();
   Redraw();
-  // A status line is read out as it changes.
   AnnounceAccessibleEvent(EVENT_OBJECT_NAMECHANGE, this);
-  AnnounceAccessibleEvent(kLiveRegionChangedEvent, this);
+  // A status line is read out as it changes; other captions only when asked.
+  if (liveRegion_) AnnounceAccessibleEvent(kLiveRegionChangedEvent, this);
   return caption_;
 }
 

@@ -31,6 +31,8 @@ struct LabelOptions {
   int textEffect = 0;
   Argb haloColour = 0;
   std::uint32_t borderStyle = 0;  // a border kind of DrawBorder
+  // A status line: screen readers read its caption out as it changes.
+  bool liveRegion = false;
   bool visible = true;
 };
 
@@ -112,6 +114,7 @@ class Ex_Label : public Ex_Control, public AccessibleControl {
   int textEffect_ = 0;
   std::uint32_t borderStyle_ = 0;
   int autoContrast_ = 0;
+  bool liveRegion_ = false;
   Argb haloColour_ = 0;
   int measuredWidth_ = 0;
   int measuredHeight_ = 0;

@@ -336,9 +336,10 @@ int Ex_ListView::ItemState(int item, std::optional<int> state) {
 
 void Ex_ListView::SetState(int item, int state) {
   if (!ValidItem(item) || items_[item - 1].state == state) return;
+  const bool wasSelected = items_[item - 1].state == kSelected;
   items_[item - 1].state = state;
   RedrawItem(this, item);
-  if (state == kSelected) AnnounceSelection(item);
+  if (state == kSelected || wasSelected) AnnounceSelection(item, state == kSelected);
 }
 
 void Ex_ListView::MarkStale(int item) {

@@ -291,8 +291,11 @@ class Ex_ListView : public Ex_Control, public AccessibleControl {
                  int image, HIMAGELIST list, int alignment, Argb colour, int layoutMode);
   void RequestContentUpdate();
   void UpdateContent();
-  // Tells assistive technology that `item` was selected.
-  void AnnounceSelection(int item);
+  // Tells assistive technology that `item` was selected or, in a list of
+  // several selected rows, is no longer.
+  void AnnounceSelection(int item, bool selected);
+  // Tells assistive technology that the rows changed (added, removed, filled anew).
+  void AnnounceRowsChanged();
   void OnRowChanged(int change, int item);
   void OnItemsRemoved();
   void OnMouseMove(LPARAM lParam);

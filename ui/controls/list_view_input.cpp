@@ -165,12 +165,14 @@ LRESULT Ex_ListView::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       break;
     case kItemsRemoved:
       OnItemsRemoved();
+      AnnounceRowsChanged();
       break;
     case kScrollTo:
       ScrollVertically(static_cast<int>(std::clamp<LPARAM>(lParam, 0, INT_MAX)));
       break;
     case kContentChanged:
       UpdateContent();
+      AnnounceRowsChanged();
       break;
     case kColumnsChanged:
       RenderHeader();

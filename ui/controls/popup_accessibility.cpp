@@ -4,6 +4,11 @@
 
 namespace {
 
+// On a popup whose opening was told and whose closing not yet: it closes
+// once, whether hidden first or destroyed while shown (a destroyed window
+// is hidden before it hears of it, so its visibility tells nothing then).
+constexpr wchar_t kOpenToldProperty[] = L"Ex_Wnd_OpenTold";
+
 void Announce(HWND popup, DWORD menuEvent, DWORD boxEvent) {
   switch (PopupFlags(popup)) {
     case kMenuPopupFlag:
@@ -20,9 +25,13 @@ void Announce(HWND popup, DWORD menuEvent, DWORD boxEvent) {
 }  // namespace
 
 void AnnouncePopupOpened(HWND popup) {
+  if (GetPropW(popup, kOpenToldProperty) ||
+      !SetPropW(popup, kOpenToldProperty, reinterpret_cast<HANDLE>(1)))
+    return;
   Announce(popup, EVENT_SYSTEM_MENUPOPUPSTART, EVENT_SYSTEM_DIALOGSTART);
 }
 
 void AnnouncePopupClosed(HWND popup) {
+  if (!RemovePropW(popup, kOpenToldProperty)) return;
   Announce(popup, EVENT_SYSTEM_MENUPOPUPEND, EVENT_SYSTEM_DIALOGEND);
 }

@@ -5,5 +5,6 @@
 
 // After the popup was shown.
 void AnnouncePopupOpened(HWND popup);
-// When the popup is hidden or destroyed (its properties still there).
+// When the popup is hidden or destroyed (its properties still there); told
+// once after each opening.
 void AnnouncePopupClosed(HWND popup);

@@ -152,10 +152,8 @@ LRESULT MessageBoxMessage(HWND box, UINT message, WPARAM wParam) {
 }  // namespace
 
 LRESULT PopupMessageHook(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  // Closed once: when hidden, or when destroyed while still shown.
-  if ((message == WM_SHOWWINDOW && !wParam) ||
-      (message == WM_DESTROY && IsWindowVisible(window)))
-    AnnouncePopupClosed(window);
+  // Closed when hidden or destroyed, whichever comes first.
+  if ((message == WM_SHOWWINDOW && !wParam) || message == WM_DESTROY) AnnouncePopupClosed(window);
   switch (PopupFlags(window)) {
     case kMenuPopupFlag:
       return MenuPopupMessage(window, message, wParam, lParam);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <new>
 
+#include "ui/framework/accessible_control.h"
 #include "ui/framework/paint.h"
 #include "ui/framework/window.h"
 
@@ -263,6 +264,7 @@ int Ex_Control::Disabled(std::optional<int> disabled) {
     }
     PostControlMessage(kMsgMouseLeft, 0, 0);
     Invalidate();
+    AnnounceAccessibleEvent(EVENT_OBJECT_STATECHANGE, this);
   }
   return disabled_;
 }

@@ -2,6 +2,7 @@
 // through WM_GETOBJECT and oleacc's marshalling.
 #include <atomic>
 #include <climits>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -122,7 +123,9 @@ class AccessibilityTest : public ControlsTest {
       const int item = list.AddItem(std::nullopt, row[0]);
       list.SetItemText(item, 2, row[1]);
     }
-    status.Create(hwnd, 10, 200, 300, 20, "就绪");
+    LabelOptions statusLine;
+    statusLine.liveRegion = true;
+    status.Create(hwnd, 10, 200, 300, 20, "就绪", statusLine);
     ShowWindow(hwnd, SW_SHOWNOACTIVATE);
     Pump();
     client.Reset(ClientObjectOf(hwnd));
@@ -404,8 +407,12 @@ TEST_F(AccessibilityTest, FocusSelectionValueAndStatusChangesAreAnnounced) {
   edit.Text("关键字");
   window.SetFocusControl(&list, true);
   list.SelectedIndex(2);
+  label.Caption("名称：");
   status.Caption("找到 3 个结果");
   EXPECT_TRUE(PumpUntil([&] { return seen(EVENT_OBJECT_NAMECHANGE, status, CHILDID_SELF); }));
+  EXPECT_TRUE(seen(EVENT_OBJECT_NAMECHANGE, label, CHILDID_SELF));
+  // Only the status line is read out as it changes, not every caption.
+  EXPECT_FALSE(seen(kLiveRegionChangedEvent, label, CHILDID_SELF));
   EXPECT_TRUE(seen(EVENT_OBJECT_FOCUS, edit, CHILDID_SELF));
   EXPECT_TRUE(seen(EVENT_OBJECT_VALUECHANGE, edit, CHILDID_SELF));
   EXPECT_TRUE(seen(EVENT_OBJECT_SELECTION, list, 2));
@@ -432,9 +439,10 @@ TEST_F(AccessibilityTest, FocusSelectionValueAndStatusChangesAreAnnounced) {
 
 TEST_F(AccessibilityTest, AMessageBoxIsADialogWhoseButtonCanBePressed) {
   SeenEvents().clear();
+  // In context: called within NotifyWinEvent, before the box's window goes.
   HWINEVENTHOOK hook =
-      SetWinEventHook(EVENT_SYSTEM_DIALOGSTART, EVENT_SYSTEM_DIALOGEND, nullptr, &RecordEvent,
-                      GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
+      SetWinEventHook(EVENT_SYSTEM_DIALOGSTART, EVENT_SYSTEM_DIALOGEND, GetModuleHandleW(nullptr),
+                      &RecordEvent, GetCurrentProcessId(), 0, WINEVENT_INCONTEXT);
   HWND box = nullptr;
   long role = 0;
   std::vector<std::pair<long, std::wstring>> tree;
@@ -470,10 +478,45 @@ TEST_F(AccessibilityTest, AMessageBoxIsADialogWhoseButtonCanBePressed) {
       if (e.event == event && e.window == box && e.object == OBJID_CLIENT) return true;
     return false;
   };
-  // The box's closing raises the dialog's end as well, which Wine's event
-  // delivery did not pass on to a hook here; its start is looked for.
+  EXPECT_TRUE(PumpUntil([&] { return seen(EVENT_SYSTEM_DIALOGEND); }));
   EXPECT_TRUE(seen(EVENT_SYSTEM_DIALOGSTART));
   UnhookWinEvent(hook);
+}
+
+TEST_F(AccessibilityTest, AMessageBoxTellsItsEndHoweverItGoes) {
+  const struct {
+    const char* what;
+    std::function<void(HWND)> end;
+  } cases[] = {
+      {"answered", [](HWND box) { PostMessageW(box, WM_CLOSE, 0, 0); }},
+      {"destroyed while shown", [](HWND box) { DestroyWindow(box); }},
+  };
+  for (const auto& c : cases) {
+    SeenEvents().clear();
+    // In context: called within NotifyWinEvent, before the box's window goes.
+    HWINEVENTHOOK hook = SetWinEventHook(EVENT_SYSTEM_DIALOGSTART, EVENT_SYSTEM_DIALOGEND,
+                                         GetModuleHandleW(nullptr), &RecordEvent,
+                                         GetCurrentProcessId(), 0, WINEVENT_INCONTEXT);
+    ASSERT_NE(hook, nullptr);
+    HWND box = nullptr;
+    MsgBoxOptions options;
+    options.beep = false;
+    options.onCreated = [&](HWND created, int, int) { box = created; };
+    LoopScript loop([&] { return IsWindowVisible(box) != FALSE; }, [&] { c.end(box); },
+                    [&] { DestroyWindow(box); });
+    Ex_MsgBox(hwnd, "要下载这个版本吗？", options);
+    auto count = [&](DWORD event) {
+      int seen = 0;
+      for (const SeenEvent& e : SeenEvents())
+        if (e.event == event && e.window == box && e.object == OBJID_CLIENT) ++seen;
+      return seen;
+    };
+    EXPECT_TRUE(PumpUntil([&] { return count(EVENT_SYSTEM_DIALOGEND) > 0; }, 2000)) << c.what;
+    PumpWhileTimerTicks(2, 20);
+    EXPECT_EQ(count(EVENT_SYSTEM_DIALOGSTART), 1) << c.what;
+    EXPECT_EQ(count(EVENT_SYSTEM_DIALOGEND), 1) << c.what;
+    UnhookWinEvent(hook);
+  }
 }
 
 TEST_F(AccessibilityTest, AMenuIsAPopupOfItemsThatCanBeRun) {
@@ -521,6 +564,57 @@ TEST_F(AccessibilityTest, AMenuIsAPopupOfItemsThatCanBeRun) {
   };
   EXPECT_TRUE(PumpUntil([&] { return seen(EVENT_SYSTEM_MENUPOPUPEND); }));
   EXPECT_TRUE(seen(EVENT_SYSTEM_MENUPOPUPSTART));
+  UnhookWinEvent(hook);
+}
+
+TEST_F(AccessibilityTest, StateSelectionAndChildChangesAreAnnounced) {
+  Ex_ListView multi;
+  ListViewOptions options;
+  options.singleSelection = false;
+  multi.Create(hwnd, 10, 70, 300, 120, options);
+  multi.AddColumn(std::nullopt, "名称", 120);
+  for (const char* row : {"甲软件", "乙软件", "丙软件"}) multi.AddItem(std::nullopt, row);
+  multi.AddToSelection(1);
+  multi.AddToSelection(2);
+  Pump();
+  HWINEVENTHOOK hook = SetWinEventHook(EVENT_MIN, EVENT_MAX, nullptr, &RecordEvent,
+                                       GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
+  ASSERT_NE(hook, nullptr);
+  auto seen = [&](DWORD event, const Ex_Control& control, LONG child) {
+    const LONG object = static_cast<LONG>(window.ControlSerial(&control));
+    for (const SeenEvent& e : SeenEvents())
+      if (e.event == event && e.window == hwnd && e.object == object && e.child == child)
+        return true;
+    return false;
+  };
+  const struct {
+    const char* what;
+    std::function<void()> act;
+    DWORD event;
+    const Ex_Control* control;
+    LONG child;
+  } cases[] = {
+      {"check box set", [&] { check.Checked(1); }, EVENT_OBJECT_STATECHANGE, &check, CHILDID_SELF},
+      {"check box clicked", [&] { window.ClickControl(&check); }, EVENT_OBJECT_STATECHANGE, &check,
+       CHILDID_SELF},
+      {"button disabled", [&] { button.Disabled(1); }, EVENT_OBJECT_STATECHANGE, &button,
+       CHILDID_SELF},
+      {"button enabled", [&] { button.Disabled(0); }, EVENT_OBJECT_STATECHANGE, &button,
+       CHILDID_SELF},
+      {"row taken out of the selection", [&] { multi.RemoveFromSelection(2); },
+       EVENT_OBJECT_SELECTIONREMOVE, &multi, 2},
+      {"list filled anew",
+       [&] {
+         list.Clear();
+         list.AddItem(std::nullopt, "丁软件");
+       },
+       EVENT_OBJECT_REORDER, &list, CHILDID_SELF},
+  };
+  for (const auto& c : cases) {
+    SeenEvents().clear();
+    c.act();
+    EXPECT_TRUE(PumpUntil([&] { return seen(c.event, *c.control, c.child); }, 2000)) << c.what;
+  }
   UnhookWinEvent(hook);
 }
 
