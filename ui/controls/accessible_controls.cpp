@@ -89,7 +89,8 @@ std::optional<std::wstring> Ex_Edit::AccessibleValue() {
 
 bool Ex_Edit::SetAccessibleValue(const std::wstring& value) {
   if (inputMode_ == Ex_EditBuffer::kReadOnly) return false;
-  Text(FromWindowsWide(value, kCodePageGbk), true);
+  ReplaceAllAsInput(std::u16string_view(reinterpret_cast<const char16_t*>(value.data()),
+                                        value.size()));
   return true;
 }
 
@@ -156,6 +157,38 @@ AccessibleItem Ex_ListView::AccessibleItemAt(int index) {
   return item;
 }
 
+int Ex_ListView::AccessibleItemAtPoint(float x, float y) {
+  const RectF bounds = Bounds();
+  const float localX = x - bounds.X, localY = y - bounds.Y;
+  auto inside = [localX, localY](const RectF& r) {
+    return r.Width > 0 && r.Height > 0 && localX >= r.X && localY >= r.Y &&
+           localX < r.X + r.Width && localY < r.Y + r.Height;
+  };
+  if (inside(itemView_)) {
+    // Content coordinates: the rows move up and left under the view by the
+    // (negative) scroll offsets, so the row follows by division.
+    const float contentX = localX - itemArea_.X - static_cast<float>(horizontalOffset_);
+    const float contentY = localY - itemArea_.Y - static_cast<float>(verticalOffset_);
+    if (contentX < 0 || contentY < 0) return 0;
+    const int row = static_cast<int>(contentY / static_cast<float>(RowStep()));
+    int item = row + 1;
+    if (viewMode_ == kTiles) {
+      const int column = static_cast<int>(contentX / static_cast<float>(std::max(tileWidth_, 1)));
+      if (column >= Tiles()) return 0;
+      item = row * Tiles() + column + 1;
+    }
+    return ValidItem(item) && inside(VisiblePart(item)) ? item : 0;
+  }
+  if (viewMode_ != kReport || headerRect_.Height <= 0 || !inside(headerRect_)) return 0;
+  float left = headerRect_.X + static_cast<float>(horizontalOffset_);
+  for (int column = 1; column <= ColumnCount(); ++column) {
+    const float right = left + static_cast<float>(columns_[static_cast<size_t>(column - 1)].width);
+    if (localX >= left && localX < right) return ItemCount() + column;
+    left = right;
+  }
+  return 0;
+}
+
 int Ex_ListView::AccessibleFocusedItem() {
   return ValidItem(currentItem_) ? currentItem_ : 0;
 }
@@ -167,23 +200,27 @@ std::vector<int> Ex_ListView::AccessibleSelectedItems() {
   return selected;
 }
 
+bool Ex_ListView::TakesItemSelection(int index, long flags) {
+  // Rows only, not the column headers; no range selection.
+  if (!ValidItem(index) || (flags & SELFLAG_EXTENDSELECTION)) return false;
+  if (flags & (SELFLAG_ADDSELECTION | SELFLAG_REMOVESELECTION)) return !singleSelection_;
+  return true;
+}
+
 bool Ex_ListView::SelectAccessibleItem(int index, long flags) {
-  if (!ValidItem(index)) return false;
-  if (flags & (SELFLAG_TAKESELECTION | SELFLAG_TAKEFOCUS)) {
-    // As the keyboard selects a row: the press handler may redirect it.
-    int item = index;
-    if (item != currentItem_ || !IsSelected(item) || SelectionCount() > 1) {
-      item = CallHandlerFollowing(pressHandler_, item);
-      if (!item) return false;
-      SelectedIndex(item);
-    }
-    ScrollRowIntoView(item);
-    return item == index;
-  }
-  if (singleSelection_) return false;
+  if (!TakesItemSelection(index, flags)) return false;
   if (flags & SELFLAG_ADDSELECTION) return AddToSelection(index);
   if (flags & SELFLAG_REMOVESELECTION) return RemoveFromSelection(index);
-  return false;
+  // Taking the selection or the focus: as the keyboard selects a row, and
+  // the press handler may redirect it.
+  int item = index;
+  if (item != currentItem_ || !IsSelected(item) || SelectionCount() > 1) {
+    item = CallHandlerFollowing(pressHandler_, item);
+    if (!item) return false;
+    SelectedIndex(item);
+  }
+  ScrollRowIntoView(item);
+  return item == index;
 }
 
 std::wstring Ex_ListView::AccessibleItemAction(int index) {

@@ -184,6 +184,12 @@ class Ex_Edit : public Ex_Control, public AccessibleControl {
   // `typed`: a character typed at the caret, which joins the characters
   // typed just before it into one change for undoing.
   void InsertText(std::string_view text, bool typed);
+  // The most a paste takes in this box.
+  std::size_t PasteLimit() const;
+  // Replaces the whole text with `wide` as pasting it over a selection of
+  // everything would (the paste's cap, '?' for what GBK cannot hold), keeping
+  // only the characters typing lets into the box's input mode.
+  void ReplaceAllAsInput(std::u16string_view wide);
   // `remember`: the text before the deletion is what an undo brings back.
   int DeleteSelection(bool silent, bool remember);
   void RememberForUndo(bool typing);

@@ -28,6 +28,18 @@ bool HasDoubleByteCharacter(std::string_view text) {
                      [](char byte) { return static_cast<unsigned char>(byte) >= 0x80; });
 }
 
+// Whether typing the ASCII `character` into a box in `inputMode` that holds
+// `text` lets it in: an integer box takes digits and '-', a decimal box the
+// characters from '-' to '9' with one decimal point at most.
+bool TakesTypedCharacter(int inputMode, char character, std::string_view text) {
+  if (inputMode == Ex_EditBuffer::kInteger)
+    return (character >= '0' && character <= '9') || character == '-';
+  if (inputMode == Ex_EditBuffer::kDecimal)
+    return character >= '-' && character <= '9' &&
+           (character != '.' || text.find('.') == std::string_view::npos);
+  return true;
+}
+
 }  // namespace
 
 LRESULT Ex_Edit::KeyDown(WPARAM key, LPARAM, bool fromMenu) {
@@ -293,6 +305,37 @@ int Ex_Edit::DeleteSelection(bool silent, bool remember) {
   return 1;
 }
 
+std::size_t Ex_Edit::PasteLimit() const {
+  return multiLine_ ? kMultiLinePasteLimit : kSingleLinePasteLimit;
+}
+
+void Ex_Edit::ReplaceAllAsInput(std::u16string_view wide) {
+  if (inputMode_ == Ex_EditBuffer::kReadOnly) return;
+  // Every unit gives at least one byte: no more units than bytes are needed.
+  const ::Text converted = TextFromInput(wide.substr(0, std::min(wide.size(), PasteLimit() + 1)));
+  const std::string_view capped = LeftWholeCharacters(converted, PasteLimit());
+  ::Text taken;
+  if (inputMode_ == Ex_EditBuffer::kInteger || inputMode_ == Ex_EditBuffer::kDecimal) {
+    // Character by character, as typing them would let them in.
+    for (std::size_t at = 0; at < capped.size();) {
+      const std::size_t length = GbkCharacterLength(capped, at);
+      if (length == 1 && TakesTypedCharacter(inputMode_, capped[at], taken)) taken += capped[at];
+      at += length;
+    }
+  } else {
+    taken = ::Text(capped);
+  }
+  anchorLine_ = 1;
+  anchorColumn_ = 0;
+  caretLine_ = buffer_.LineCount();
+  caretColumn_ = buffer_.ColumnCount(caretLine_);
+  // One change, as a paste over a selection of everything.
+  if (taken.empty())
+    DeleteSelection(false);
+  else
+    InsertText(taken);
+}
+
 void Ex_Edit::OnCharacter(WPARAM code) {
   // Control characters (Ctrl+letters, Ctrl+Backspace's DEL) are keys the
   // box has handled as key presses, or none of its business.
@@ -305,12 +348,7 @@ void Ex_Edit::OnCharacter(WPARAM code) {
     return;
   }
   const char character = static_cast<char>(code);
-  const bool digit = character >= '0' && character <= '9';
-  if (inputMode_ == Ex_EditBuffer::kInteger && !digit && character != '-') return;
-  if (inputMode_ == Ex_EditBuffer::kDecimal) {
-    if (code < '-' || code > '9') return;
-    if (character == '.' && buffer_.Text().find('.') != ::Text::npos) return;
-  }
+  if (!TakesTypedCharacter(inputMode_, character, buffer_.Text())) return;
   InsertText(std::string_view(&character, 1), true);
 }
 

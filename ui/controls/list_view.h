@@ -222,8 +222,10 @@ class Ex_ListView : public Ex_Control, public AccessibleControl {
   std::wstring AccessibleName() override;
   int AccessibleItemCount() override;
   AccessibleItem AccessibleItemAt(int index) override;
+  int AccessibleItemAtPoint(float x, float y) override;
   int AccessibleFocusedItem() override;
   std::vector<int> AccessibleSelectedItems() override;
+  bool TakesItemSelection(int index, long flags) override;
   bool SelectAccessibleItem(int index, long flags) override;
   std::wstring AccessibleItemAction(int index) override;
   void DoAccessibleItemAction(int index) override;

@@ -37,6 +37,8 @@ class AccessibleControl {
   virtual std::wstring AccessibleName() = 0;
   virtual std::optional<std::wstring> AccessibleValue() { return std::nullopt; }
   // Replaces the value as typing it would; false when the control takes none.
+  // The change handlers run inside this call and may destroy the control:
+  // the caller touches nothing of it afterwards.
   virtual bool SetAccessibleValue(const std::wstring&) { return false; }
   // The class's own state bits (checked, read-only, ...).
   virtual long AccessibleState() { return 0; }
@@ -45,10 +47,17 @@ class AccessibleControl {
 
   virtual int AccessibleItemCount() { return 0; }
   virtual AccessibleItem AccessibleItemAt(int) { return {}; }
+  // The item shown at a point in window client coordinates; 0 for none.
+  // Found from the control's layout, without reading every item.
+  virtual int AccessibleItemAtPoint(float, float) { return 0; }
   // The item that has the focus within the control; 0 for none.
   virtual int AccessibleFocusedItem() { return 0; }
   virtual std::vector<int> AccessibleSelectedItems() { return {}; }
-  // flags: SELFLAG_* bits. False when the item cannot be selected that way.
+  // Whether the item can be selected with `flags` (a valid combination of
+  // SELFLAG_* bits); asked before the selection is queued.
+  virtual bool TakesItemSelection(int, long) { return false; }
+  // Runs from the window's queue, after the focus was taken when asked for;
+  // false when the item was not selected as asked.
   virtual bool SelectAccessibleItem(int, long) { return false; }
   virtual std::wstring AccessibleItemAction(int) { return {}; }
   // Runs from the window's queue, never inside the caller's call.

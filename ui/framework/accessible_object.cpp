@@ -45,6 +45,27 @@ bool Contains(const RectF& r, float x, float y) {
          y < r.Y + r.Height;
 }
 
+// The topmost shown control at (x, y) among `last` and its previous siblings
+// (and their children). Unlike the mouse's hit test it finds disabled
+// controls too: a screen reader explores those as well.
+Ex_Control* ShownControlAt(Ex_Control* last, float x, float y) {
+  for (Ex_Control* control = last; control; control = control->PreviousSibling()) {
+    if (control->Visible() != 1 || !Contains(control->Bounds(), x, y)) continue;
+    if (Ex_Control* child = ShownControlAt(control->LastChild(), x, y)) return child;
+    return control;
+  }
+  return nullptr;
+}
+
+// The combinations of SELFLAG_* bits that mean something.
+bool ValidSelectionFlags(long flags) {
+  auto both = [flags](long a, long b) { return (flags & a) && (flags & b); };
+  return (flags & ~SELFLAG_VALID) == 0 && !both(SELFLAG_ADDSELECTION, SELFLAG_REMOVESELECTION) &&
+         !both(SELFLAG_TAKESELECTION, SELFLAG_ADDSELECTION) &&
+         !both(SELFLAG_TAKESELECTION, SELFLAG_REMOVESELECTION) &&
+         !both(SELFLAG_TAKESELECTION, SELFLAG_EXTENDSELECTION);
+}
+
 class AccessibleObject final : public IAccessible {
  public:
   AccessibleObject(HWND window, Ex_Control* control, std::uint64_t serial)
@@ -121,7 +142,7 @@ class AccessibleObject final : public IAccessible {
     if (name) *name = nullptr;
     Target target;
     ChildRef ref;
-    if (HRESULT failed = ResolveChild(child, target, ref); failed != S_OK) return failed;
+    if (HRESULT failed = ResolveElement(child, target, ref); failed != S_OK) return failed;
     if (ref.kind == ChildRef::kItem) return AnswerString(ItemOf(target, ref.item).name, name);
     if (!target.control) {
       std::wstring text(static_cast<size_t>(GetWindowTextLengthW(window_)) + 1, L'\0');
@@ -135,7 +156,7 @@ class AccessibleObject final : public IAccessible {
     if (value) *value = nullptr;
     Target target;
     ChildRef ref;
-    if (HRESULT failed = ResolveChild(child, target, ref); failed != S_OK) return failed;
+    if (HRESULT failed = ResolveElement(child, target, ref); failed != S_OK) return failed;
     AccessibleControl* control =
         ref.kind == ChildRef::kSelf ? AccessibleOf(target.control) : nullptr;
     const std::optional<std::wstring> text = control ? control->AccessibleValue() : std::nullopt;
@@ -148,7 +169,7 @@ class AccessibleObject final : public IAccessible {
     if (description) *description = nullptr;
     Target target;
     ChildRef ref;
-    if (HRESULT failed = ResolveChild(child, target, ref); failed != S_OK) return failed;
+    if (HRESULT failed = ResolveElement(child, target, ref); failed != S_OK) return failed;
     if (ref.kind != ChildRef::kItem) return S_FALSE;
     return AnswerString(ItemOf(target, ref.item).description, description);
   }
@@ -157,7 +178,7 @@ class AccessibleObject final : public IAccessible {
     VariantInit(role);
     Target target;
     ChildRef ref;
-    if (HRESULT failed = ResolveChild(child, target, ref); failed != S_OK) return failed;
+    if (HRESULT failed = ResolveElement(child, target, ref); failed != S_OK) return failed;
     role->vt = VT_I4;
     if (ref.kind == ChildRef::kItem) {
       role->lVal = ItemOf(target, ref.item).role;
@@ -173,7 +194,7 @@ class AccessibleObject final : public IAccessible {
     VariantInit(state);
     Target target;
     ChildRef ref;
-    if (HRESULT failed = ResolveChild(child, target, ref); failed != S_OK) return failed;
+    if (HRESULT failed = ResolveElement(child, target, ref); failed != S_OK) return failed;
     state->vt = VT_I4;
     if (ref.kind == ChildRef::kItem) {
       long bits = ItemOf(target, ref.item).state;
@@ -248,7 +269,7 @@ class AccessibleObject final : public IAccessible {
     if (action) *action = nullptr;
     Target target;
     ChildRef ref;
-    if (HRESULT failed = ResolveChild(child, target, ref); failed != S_OK) return failed;
+    if (HRESULT failed = ResolveElement(child, target, ref); failed != S_OK) return failed;
     const std::wstring text = DefaultActionOf(target, ref);
     if (text.empty()) return DISP_E_MEMBERNOTFOUND;
     return AnswerString(text, action);
@@ -256,20 +277,23 @@ class AccessibleObject final : public IAccessible {
   HRESULT STDMETHODCALLTYPE accSelect(long flags, VARIANT child) override {
     Target target;
     ChildRef ref;
-    if (HRESULT failed = ResolveChild(child, target, ref); failed != S_OK) return failed;
-    if (ref.kind == ChildRef::kControl) {
-      // The child's own object does it.
-      target.control = ref.control;
-      ref = ChildRef{};
-    }
+    if (HRESULT failed = ResolveElement(child, target, ref); failed != S_OK) return failed;
+    if (!ValidSelectionFlags(flags)) return E_INVALIDARG;
     if (!target.control) return DISP_E_MEMBERNOTFOUND;
-    if (ref.kind == ChildRef::kItem) {
+    const int item = ref.kind == ChildRef::kItem ? ref.item : 0;
+    if (item == 0) {
+      // A control itself can only take the focus.
+      if (flags & ~SELFLAG_TAKEFOCUS) return E_INVALIDARG;
+    } else if (flags != SELFLAG_NONE) {
       AccessibleControl* control = AccessibleOf(target.control);
-      if ((flags & SELFLAG_TAKEFOCUS) && !TakeFocus(target)) return S_FALSE;
-      return control && control->SelectAccessibleItem(ref.item, flags) ? S_OK : S_FALSE;
+      if (!control || !control->TakesItemSelection(item, flags)) return E_INVALIDARG;
     }
-    if (flags & ~SELFLAG_TAKEFOCUS) return E_INVALIDARG;
-    return TakeFocus(target) ? S_OK : S_FALSE;
+    if (flags == SELFLAG_NONE) return S_OK;
+    if (!TakesAction(target)) return E_FAIL;
+    if ((flags & SELFLAG_TAKEFOCUS) && !target.control->Focusable()) return S_FALSE;
+    // Queued: the focus and selection handlers may run loops of their own or
+    // destroy the control, which must not happen inside the caller's call.
+    return target.window->QueueAccessibleSelection(target.control, item, flags) ? S_OK : E_FAIL;
   }
   HRESULT STDMETHODCALLTYPE accLocation(long* left, long* top, long* width, long* height,
                                         VARIANT child) override {
@@ -277,12 +301,10 @@ class AccessibleObject final : public IAccessible {
     *left = *top = *width = *height = 0;
     Target target;
     ChildRef ref;
-    if (HRESULT failed = ResolveChild(child, target, ref); failed != S_OK) return failed;
+    if (HRESULT failed = ResolveElement(child, target, ref); failed != S_OK) return failed;
     RectF bounds;
     if (ref.kind == ChildRef::kItem) {
       bounds = ItemOf(target, ref.item).bounds;
-    } else if (ref.kind == ChildRef::kControl) {
-      bounds = ref.control->Bounds();
     } else if (target.control) {
       bounds = target.control->Bounds();
     } else {
@@ -329,17 +351,17 @@ class AccessibleObject final : public IAccessible {
     POINT point{x, y};
     ScreenToClient(window_, &point);
     const float px = static_cast<float>(point.x), py = static_cast<float>(point.y);
-    const long items = ItemCount(target);
-    for (long item = 1; item <= items; ++item) {
-      if (!Contains(ItemOf(target, static_cast<int>(item)).bounds, px, py)) continue;
-      found->vt = VT_I4;
-      found->lVal = item;
-      return S_OK;
-    }
+    // Child controls lie on top of the items.
     Ex_Control* last = target.control ? target.control->LastChild() : target.window->LastControl();
-    if (Ex_Control* child = DirectChildHolding(target, HitTest(last, px, py))) {
+    if (Ex_Control* child = DirectChildHolding(target, ShownControlAt(last, px, py))) {
       found->vt = VT_DISPATCH;
       found->pdispVal = ObjectOf(child);
+      return S_OK;
+    }
+    AccessibleControl* control = AccessibleOf(target.control);
+    if (const int item = control ? control->AccessibleItemAtPoint(px, py) : 0; item > 0) {
+      found->vt = VT_I4;
+      found->lVal = item;
       return S_OK;
     }
     RECT client{};
@@ -354,25 +376,26 @@ class AccessibleObject final : public IAccessible {
   HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override {
     Target target;
     ChildRef ref;
-    if (HRESULT failed = ResolveChild(child, target, ref); failed != S_OK) return failed;
+    if (HRESULT failed = ResolveElement(child, target, ref); failed != S_OK) return failed;
     if (DefaultActionOf(target, ref).empty()) return DISP_E_MEMBERNOTFOUND;
-    Ex_Control* control = ref.kind == ChildRef::kControl ? ref.control : target.control;
-    if (control->Disabled()) return E_FAIL;
+    if (!TakesAction(target)) return E_FAIL;
     // Queued: what a click does may open a box with a loop of its own, which
     // must not run inside the caller's call.
     const int item = ref.kind == ChildRef::kItem ? ref.item : 0;
-    return target.window->QueueAccessibleAction(control, item) ? S_OK : E_FAIL;
+    return target.window->QueueAccessibleAction(target.control, item) ? S_OK : E_FAIL;
   }
   HRESULT STDMETHODCALLTYPE put_accName(VARIANT, BSTR) override { return E_NOTIMPL; }
   HRESULT STDMETHODCALLTYPE put_accValue(VARIANT child, BSTR value) override {
     Target target;
     ChildRef ref;
-    if (HRESULT failed = ResolveChild(child, target, ref); failed != S_OK) return failed;
+    if (HRESULT failed = ResolveElement(child, target, ref); failed != S_OK) return failed;
     AccessibleControl* control =
         ref.kind == ChildRef::kSelf ? AccessibleOf(target.control) : nullptr;
     if (!control || !control->AccessibleValue()) return DISP_E_MEMBERNOTFOUND;
-    if (target.control->Disabled()) return E_FAIL;
+    if (!TakesAction(target)) return E_FAIL;
     const std::wstring text = value ? std::wstring(value, SysStringLen(value)) : std::wstring();
+    // The change handlers run inside this call and may destroy the control:
+    // nothing of it is touched afterwards.
     return control->SetAccessibleValue(text) ? S_OK : E_FAIL;
   }
 
@@ -414,6 +437,17 @@ class AccessibleObject final : public IAccessible {
       return S_OK;
     }
     return E_INVALIDARG;
+  }
+
+  // As ResolveChild, but a child control stands for its own object: what is
+  // asked of the parent for the child's identifier is the child's.
+  HRESULT ResolveElement(const VARIANT& child, Target& target, ChildRef& ref) const {
+    if (HRESULT failed = ResolveChild(child, target, ref); failed != S_OK) return failed;
+    if (ref.kind == ChildRef::kControl) {
+      target.control = ref.control;
+      ref = ChildRef{};
+    }
+    return S_OK;
   }
 
   static long ItemCount(const Target& target) {
@@ -499,26 +533,20 @@ class AccessibleObject final : public IAccessible {
     return bits;
   }
 
+  // `ref` is the target itself or one of its items (ResolveElement).
   static std::wstring DefaultActionOf(const Target& target, const ChildRef& ref) {
-    switch (ref.kind) {
-      case ChildRef::kItem:
-        return AccessibleOf(target.control)->AccessibleItemAction(ref.item);
-      case ChildRef::kControl:
-        return AccessibleOf(ref.control) ? AccessibleOf(ref.control)->AccessibleDefaultAction()
-                                         : std::wstring();
-      case ChildRef::kSelf:
-        return AccessibleOf(target.control)
-                   ? AccessibleOf(target.control)->AccessibleDefaultAction()
-                   : std::wstring();
-    }
-    return {};
+    AccessibleControl* control = AccessibleOf(target.control);
+    if (!control) return {};
+    return ref.kind == ChildRef::kItem ? control->AccessibleItemAction(ref.item)
+                                       : control->AccessibleDefaultAction();
   }
 
-  static bool TakeFocus(const Target& target) {
-    Ex_Control* control = target.control;
-    if (control->Disabled() || !control->Focusable() || !ShownWithAncestors(control)) return false;
-    target.window->SetFocusControl(control, true);
-    return target.window->Focus() == control;
+  // Whether the target control may be acted on now as input would: the
+  // window takes input (no modal box is up over it) and the control is
+  // shown and enabled.
+  static bool TakesAction(const Target& target) {
+    return target.control && target.window->TakesInput() && !target.control->Disabled() &&
+           ShownWithAncestors(target.control);
   }
 
   static HRESULT SelectionEnumerator(const std::vector<int>& items, VARIANT* out);

@@ -36,9 +36,10 @@ enum FrameworkMessage : UINT {
   kMsgControlRetired = 10265,
   // To a window, posted once per frame: compose and show what was asked.
   kMsgEndFrame = 10266,
-  // To a window, posted: a control's default action asked for by assistive
-  // technology (window_accessibility.cpp).
+  // To a window, posted: a control's default action, and a selection, asked
+  // for by assistive technology (window_accessibility.cpp).
   kMsgAccessibleAction = 10267,
+  kMsgAccessibleSelection = 10268,
 };
 
 // Bindable only: a handler bound to it runs on a double click.

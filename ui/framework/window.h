@@ -171,6 +171,14 @@ class Ex_Window {
   void LayoutCaption();
   void SetShadowColour(COLORREF colour);
   void SetFocusControl(Ex_Control* control, bool fromKeyboard);
+  // What a click on `control` does: the class's reaction, then the click hook
+  // with `wParam` and `lParam`. Nothing for a control that is hidden (itself
+  // or a parent) or disabled, and then false. The keyboard, the mnemonics
+  // and assistive technology all click through here.
+  bool ClickControl(Ex_Control* control, WPARAM wParam = 0, LPARAM lParam = 0);
+  // False while the window takes no input: it is disabled, or a modal loop
+  // (RunModalLoop) of its thread runs for another window.
+  bool TakesInput() const;
   // No control has the focus afterwards; nothing is told (the caller tells
   // the control that had it, when it must know).
   void ClearFocus();
@@ -199,11 +207,12 @@ class Ex_Window {
   // area and of the controls, for WM_GETOBJECT; 0 when the request is for
   // an object the window does not make.
   LRESULT OnGetObject(WPARAM wParam, LPARAM lParam);
-  // What a click on `control` does: the class's reaction, then the click hook.
-  void ClickControl(Ex_Control* control);
-  // Has the default action of `control` (item 0) or of one of its items done
-  // from the window's queue; false when it could not be queued.
+  // Have the default action of `control` (item 0) or of one of its items, or
+  // a selection (SELFLAG_* `flags`) of the control or its item, done from the
+  // window's queue, where it is dropped when the control went or can no
+  // longer be acted on; false when it could not be queued.
   bool QueueAccessibleAction(Ex_Control* control, int item);
+  bool QueueAccessibleSelection(Ex_Control* control, int item, long flags);
   // What the window is to assistive technology: ROLE_SYSTEM_CLIENT (the
   // default), ROLE_SYSTEM_DIALOG, ROLE_SYSTEM_MENUPOPUP.
   long AccessibleRole() const { return accessibleRole_; }
@@ -311,7 +320,12 @@ class Ex_Window {
   void OnMouseLeave(WPARAM wParam, LPARAM lParam);
   void OnGetMinMaxInfo(MINMAXINFO* info);
   LRESULT OnClose(WPARAM wParam, LPARAM lParam);
+  bool QueueAccessibleRequest(UINT message, Ex_Control* control, int item, long flags);
+  // The record of a queued request, while its control can still be acted on.
+  std::optional<ControlMessageRecord> TakeAccessibleRequest(UINT message, WPARAM wParam,
+                                                            LPARAM lParam);
   LRESULT OnAccessibleAction(WPARAM wParam, LPARAM lParam);
+  LRESULT OnAccessibleSelection(WPARAM wParam, LPARAM lParam);
   // The live control created with `serial`, or null.
   Ex_Control* ControlBySerial(std::uint64_t serial) const;
   // A control kept across code that may destroy it (a class's reaction, a
@@ -404,6 +418,7 @@ class Ex_Window {
 // their children); null when none is visible, enabled and under the point.
 Ex_Control* HitTest(Ex_Control* first, float x, float y);
 // The message loop of a modal framework window: runs while it exists; keyboard
-// and mouse messages for other windows are dropped.
+// and mouse messages for other windows are dropped, and they refuse
+// assistive technology's actions meanwhile (Ex_Window::TakesInput).
 void RunModalLoop(HWND window);
 bool MakeTopmost(HWND window);

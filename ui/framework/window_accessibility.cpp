@@ -40,35 +40,64 @@ LRESULT Ex_Window::OnGetObject(WPARAM wParam, LPARAM lParam) {
   return result > 0 ? result : 0;
 }
 
-void Ex_Window::ClickControl(Ex_Control* control) {
-  if (!IsLiveControl(control)) return;
-  const HeldControl held = Hold(control);
-  HWND window = hwnd_;
-  DispatchToControl(control, kMsgClick, 0, 0);
-  if (hwnd_ == window) CallHook(clickHook_, Alive(held), 0, 0);
+bool Ex_Window::QueueAccessibleAction(Ex_Control* control, int item) {
+  return QueueAccessibleRequest(kMsgAccessibleAction, control, item, 0);
 }
 
-bool Ex_Window::QueueAccessibleAction(Ex_Control* control, int item) {
+bool Ex_Window::QueueAccessibleSelection(Ex_Control* control, int item, long flags) {
+  return QueueAccessibleRequest(kMsgAccessibleSelection, control, item, flags);
+}
+
+bool Ex_Window::QueueAccessibleRequest(UINT message, Ex_Control* control, int item, long flags) {
   if (!hwnd_ || !IsLiveControl(control)) return false;
-  const LPARAM ticket =
-      IssueControlMessage(control, kMsgAccessibleAction, static_cast<WPARAM>(item), 0);
-  if (PostMessageW(hwnd_, kMsgAccessibleAction, ControlParam(control), ticket)) return true;
+  const LPARAM ticket = IssueControlMessage(control, message, static_cast<WPARAM>(item), flags);
+  if (PostMessageW(hwnd_, message, ControlParam(control), ticket)) return true;
   DiscardControlMessage(ticket);
   return false;
 }
 
-LRESULT Ex_Window::OnAccessibleAction(WPARAM wParam, LPARAM lParam) {
-  const std::optional<ControlMessageRecord> record = controlMessages_.Take(lParam);
+std::optional<Ex_Window::ControlMessageRecord> Ex_Window::TakeAccessibleRequest(UINT message,
+                                                                              WPARAM wParam,
+                                                                              LPARAM lParam) {
+  std::optional<ControlMessageRecord> record = controlMessages_.Take(lParam);
   Ex_Control* control = ControlFromParam(wParam);
-  // Only a ticket issued for this action and this control, which still lives.
-  if (!record || record->message != kMsgAccessibleAction || record->control != control ||
-      !IsLiveControl(control) || control->Disabled())
-    return 0;
+  // Only a ticket issued for this request and this control, which still
+  // lives and may still be acted on: things may have changed since it was
+  // asked for (a box came up, the control was hidden or disabled).
+  if (!record || record->message != message || record->control != control ||
+      !IsLiveControl(control) || !TakesInput() || control->Disabled() || !ShowsOnScreen(control))
+    return std::nullopt;
+  return record;
+}
+
+LRESULT Ex_Window::OnAccessibleAction(WPARAM wParam, LPARAM lParam) {
+  const std::optional<ControlMessageRecord> record =
+      TakeAccessibleRequest(kMsgAccessibleAction, wParam, lParam);
+  if (!record) return 0;
+  Ex_Control* control = ControlFromParam(wParam);
   const int item = static_cast<int>(record->wParam);
   if (item == 0) {
     ClickControl(control);
   } else if (AccessibleControl* accessible = AccessibleOf(control)) {
     accessible->DoAccessibleItemAction(item);
   }
+  return 1;
+}
+
+LRESULT Ex_Window::OnAccessibleSelection(WPARAM wParam, LPARAM lParam) {
+  const std::optional<ControlMessageRecord> record =
+      TakeAccessibleRequest(kMsgAccessibleSelection, wParam, lParam);
+  if (!record) return 0;
+  const HeldControl held = Hold(ControlFromParam(wParam));
+  const int item = static_cast<int>(record->wParam);
+  const long flags = static_cast<long>(record->lParam);
+  if (flags & SELFLAG_TAKEFOCUS) {
+    SetFocusControl(held.control, true);
+    // The focus handlers may have destroyed the control or moved the focus on.
+    if (!Alive(held) || focus_ != held.control) return 0;
+  }
+  if (item > 0)
+    if (AccessibleControl* accessible = AccessibleOf(held.control))
+      accessible->SelectAccessibleItem(item, flags);
   return 1;
 }

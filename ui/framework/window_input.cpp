@@ -2,6 +2,8 @@
 
 #include <windowsx.h>
 
+#include <algorithm>
+
 #include "net/code_page.h"
 #include "net/message_pump.h"
 #include "ui/framework/accessible_control.h"
@@ -33,6 +35,27 @@ bool SameCharacter(int code, WPARAM character) {
 bool IsInputMessage(UINT message) {
   return (message >= WM_KEYFIRST && message <= WM_SYSDEADCHAR) ||
          (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST);
+}
+
+// On the window whose modal loop runs: the loop's depth among the modal
+// loops of its thread, from 1. The innermost loop is the deepest.
+constexpr wchar_t kModalLoopProperty[] = L"Ex_ModalLoop";
+
+UINT_PTR ModalLoopDepth(HWND window) {
+  return reinterpret_cast<UINT_PTR>(GetPropW(window, kModalLoopProperty));
+}
+
+BOOL CALLBACK NoteModalLoopDepth(HWND window, LPARAM deepest) {
+  UINT_PTR& depth = *reinterpret_cast<UINT_PTR*>(deepest);
+  depth = std::max(depth, ModalLoopDepth(window));
+  return TRUE;
+}
+
+// The depth of the innermost modal loop running on `thread`; 0 for none.
+UINT_PTR InnermostModalLoop(DWORD thread) {
+  UINT_PTR deepest = 0;
+  EnumThreadWindows(thread, &NoteModalLoopDepth, reinterpret_cast<LPARAM>(&deepest));
+  return deepest;
 }
 
 // The top-level control Shift+Tab moves to: the one before the focused
@@ -111,6 +134,7 @@ LRESULT Ex_Window::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DESTROY: {
       HWND window = hwnd_;
       WNDPROC previous = previousProc_;
+      RemovePropW(window, kModalLoopProperty);
       OnDestroy(window);
       return CallWindowProcW(previous, window, message, wParam, lParam);
     }
@@ -231,6 +255,8 @@ LRESULT Ex_Window::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       break;
     case kMsgAccessibleAction:
       return OnAccessibleAction(wParam, lParam);
+    case kMsgAccessibleSelection:
+      return OnAccessibleSelection(wParam, lParam);
     default:
       break;
   }
@@ -512,14 +538,9 @@ LRESULT Ex_Window::OnKeyDown(UINT message, WPARAM wParam, LPARAM lParam) {
       return reinterpret_cast<LRESULT>(next);
     }
     case VK_RETURN:
-    case VK_SPACE: {
-      const HeldControl control = Hold(focus_);
-      if (!control.control || !control.control->Visible() || control.control->Disabled()) return 0;
-      HWND window = hwnd_;
-      DispatchToControl(control.control, kMsgClick, 0, 0);
-      if (hwnd_ == window) CallHook(clickHook_, Alive(control), 0, 0);
+    case VK_SPACE:
+      ClickControl(focus_);
       return 0;
-    }
     default:
       return 0;
   }
@@ -544,14 +565,24 @@ int Ex_Window::OnSysChar(UINT message, WPARAM wParam, LPARAM lParam) {
   DispatchToControl(focus_, message, wParam, lParam);
   for (const Mnemonic& entry : std::vector<Mnemonic>(mnemonics_)) {
     if (!SameCharacter(entry.code, static_cast<int>(wParam))) continue;
-    const HeldControl control = Hold(entry.control);
-    if (!Alive(control) || !control.control->Visible() || control.control->Disabled()) continue;
-    HWND window = hwnd_;
-    DispatchToControl(control.control, kMsgClick, 0, 0);
-    if (hwnd_ == window) CallHook(clickHook_, Alive(control), wParam, lParam);
-    return 1;
+    if (ClickControl(entry.control, wParam, lParam)) return 1;
   }
   return 0;
+}
+
+bool Ex_Window::ClickControl(Ex_Control* control, WPARAM wParam, LPARAM lParam) {
+  if (!IsLiveControl(control) || !ShowsOnScreen(control) || control->Disabled()) return false;
+  const HeldControl held = Hold(control);
+  HWND window = hwnd_;
+  DispatchToControl(control, kMsgClick, 0, 0);
+  if (hwnd_ == window) CallHook(clickHook_, Alive(held), wParam, lParam);
+  return true;
+}
+
+bool Ex_Window::TakesInput() const {
+  if (!hwnd_ || !IsWindowEnabled(hwnd_)) return false;
+  const UINT_PTR innermost = InnermostModalLoop(GetWindowThreadProcessId(hwnd_, nullptr));
+  return innermost == 0 || ModalLoopDepth(hwnd_) == innermost;
 }
 
 int Ex_Window::SetMnemonic(Ex_Control* control, int code) {
@@ -603,12 +634,19 @@ void Ex_Window::PointTooltip(Ex_Control* control, std::optional<Text> text) {
 }
 
 void RunModalLoop(HWND window) {
+  if (!IsWindow(window)) return;
+  // Marked for as long as the loop keeps input from the other windows, so
+  // that assistive technology is refused for them too (TakesInput).
+  SetPropW(window, kModalLoopProperty,
+           reinterpret_cast<HANDLE>(InnermostModalLoop(GetCurrentThreadId()) + 1));
   const auto inputForOthers = [window](const MSG& message) {
     return message.hwnd != window && IsInputMessage(message.message);
   };
   while (IsWindow(window)) {
-    if (!HandleNextMessage(inputForOthers)) return;
+    if (!HandleNextMessage(inputForOthers)) break;
   }
+  // The loop also ends on the program's quit, with the window still there.
+  if (IsWindow(window)) RemovePropW(window, kModalLoopProperty);
 }
 
 bool MakeTopmost(HWND window) {

@@ -119,7 +119,8 @@ TEST_F(MainWindowAccessibilityTest, ASearchDrivenOnlyThroughAccessibilityFillsRe
     }
   ASSERT_NE(results, nullptr);
   ASSERT_EQ(results->accSelect(SELFLAG_TAKEFOCUS | SELFLAG_TAKESELECTION, Child(1)), S_OK);
-  EXPECT_EQ(C().resultList.SelectedIndex(), 1);
+  // Made from the window's queue.
+  ASSERT_TRUE(WaitFor([this] { return C().resultList.SelectedIndex() == 1; }));
   EXPECT_TRUE(StateOf(results, 1) & STATE_SYSTEM_SELECTED);
   EXPECT_EQ(NameOf(results, 1), ToWindowsWide(C().resultList.GetItemText(1, 1)));
   BSTR description = nullptr;

@@ -304,7 +304,7 @@ TEST_F(AccessibilityTest, ListRowsAreItemsWithTheirCellsAndCanBeSelected) {
     EXPECT_EQ(RoleOf(children.objects[i]), ROLE_SYSTEM_SCROLLBAR);
 
   ASSERT_EQ(object->accSelect(SELFLAG_TAKEFOCUS | SELFLAG_TAKESELECTION, Child(2)), S_OK);
-  EXPECT_EQ(list.SelectedIndex(), 2);
+  ASSERT_TRUE(PumpUntil([&] { return list.SelectedIndex() == 2; }));
   EXPECT_EQ(window.Focus(), &list);
   EXPECT_TRUE(StateOf(object.get(), 2) & STATE_SYSTEM_SELECTED);
   EXPECT_TRUE(StateOf(object.get(), 2) & STATE_SYSTEM_FOCUSED);
@@ -565,6 +565,255 @@ TEST_F(AccessibilityTest, AMenuIsAPopupOfItemsThatCanBeRun) {
   EXPECT_TRUE(PumpUntil([&] { return seen(EVENT_SYSTEM_MENUPOPUPEND); }));
   EXPECT_TRUE(seen(EVENT_SYSTEM_MENUPOPUPSTART));
   UnhookWinEvent(hook);
+}
+
+TEST_F(AccessibilityTest, TheClientAnswersForAChildControlAsItsOwnObjectDoes) {
+  button.Disabled(1);
+  check.Checked(1);
+  edit.Text("关键字");
+  Held<IAccessible> rows(ChildObject(kList));
+  ASSERT_TRUE(rows);
+  // The list's children after its three rows and two headers are its bars.
+  const long kListBar = 6;
+  const struct {
+    IAccessible* parent;
+    long child;
+    long role;
+    std::wstring name;
+    std::wstring action;
+  } cases[] = {
+      {client.get(), kLabel, ROLE_SYSTEM_STATICTEXT, L"关键字：", L""},
+      {client.get(), kEdit, ROLE_SYSTEM_TEXT, L"关键字：", L""},
+      {client.get(), kButton, ROLE_SYSTEM_PUSHBUTTON, L"开始搜索(S)", L"按下"},
+      {client.get(), kCheck, ROLE_SYSTEM_CHECKBUTTON, L"只看免费", L"取消选中"},
+      {rows.get(), kListBar, ROLE_SYSTEM_SCROLLBAR, L"水平滚动条", L""},
+  };
+  for (const auto& c : cases) {
+    IDispatch* dispatch = nullptr;
+    ASSERT_EQ(c.parent->get_accChild(Child(c.child), &dispatch), S_OK) << "child " << c.child;
+    Held<IAccessible> own;
+    dispatch->QueryInterface(kAccessibleInterfaceId, reinterpret_cast<void**>(own.out()));
+    dispatch->Release();
+    ASSERT_TRUE(own) << "child " << c.child;
+    EXPECT_EQ(RoleOf(c.parent, c.child), c.role) << "child " << c.child;
+    EXPECT_EQ(NameOf(c.parent, c.child), c.name) << "child " << c.child;
+    EXPECT_EQ(StateOf(c.parent, c.child), StateOf(own.get())) << "child " << c.child;
+    BSTR action = nullptr;
+    c.parent->get_accDefaultAction(Child(c.child), &action);
+    EXPECT_EQ(Take(action), c.action) << "child " << c.child;
+  }
+  EXPECT_TRUE(StateOf(client.get(), kButton) & STATE_SYSTEM_UNAVAILABLE);
+  EXPECT_TRUE(StateOf(client.get(), kCheck) & STATE_SYSTEM_CHECKED);
+  BSTR value = nullptr;
+  ASSERT_EQ(client->get_accValue(Child(kEdit), &value), S_OK);
+  EXPECT_EQ(Take(value), L"关键字");
+}
+
+TEST_F(AccessibilityTest, SettingTheEditValueTakesWhatTypingOrPastingWould) {
+  const std::wstring tooLong(Ex_Edit::kSingleLinePasteLimit + 100, L'a');
+  const struct {
+    const char* what;
+    int inputMode;
+    std::wstring value;
+    HRESULT answer;
+    Text text;
+  } cases[] = {
+      {"Chinese", Ex_EditBuffer::kNormal, L"输入法", S_OK, "输入法"},
+      {"outside GBK", Ex_EditBuffer::kNormal, L"a\U0001F600b", S_OK, "a?b"},
+      {"longer than a paste takes", Ex_EditBuffer::kNormal, tooLong, S_OK,
+       Text(Ex_Edit::kSingleLinePasteLimit, 'a')},
+      {"integer box", Ex_EditBuffer::kInteger, L"1二2ab-3", S_OK, "12-3"},
+      {"decimal box", Ex_EditBuffer::kDecimal, L"-1.5.2x", S_OK, "-1.52"},
+      {"password box", Ex_EditBuffer::kPassword, L"口令", S_OK, "口令"},
+      {"read-only box", Ex_EditBuffer::kReadOnly, L"改动", E_FAIL, "原文"},
+  };
+  for (const auto& c : cases) {
+    Ex_Edit box;
+    EditOptions options;
+    options.inputMode = c.inputMode;
+    box.Create(hwnd, 10, 220, 200, 18, "原文", options);
+    int changes = 0;
+    box.SetChangeHandler([&](Ex_Control*, Ex_Edit*) { ++changes; });
+    Held<IAccessible> object(ChildObject(kStatus + 1));
+    ASSERT_TRUE(object) << c.what;
+    BSTR value = SysAllocStringLen(c.value.data(), static_cast<UINT>(c.value.size()));
+    EXPECT_EQ(object->put_accValue(Child(CHILDID_SELF), value), c.answer) << c.what;
+    SysFreeString(value);
+    EXPECT_EQ(box.Text(), c.text) << c.what;
+    EXPECT_EQ(changes, c.answer == S_OK ? 1 : 0) << c.what;
+  }
+  // A change handler may destroy the box: nothing touches it afterwards.
+  edit.SetChangeHandler([](Ex_Control*, Ex_Edit* changed) { changed->Destroy(); });
+  Held<IAccessible> object(ChildObject(kEdit));
+  ASSERT_TRUE(object);
+  BSTR value = SysAllocString(L"关键字");
+  EXPECT_EQ(object->put_accValue(Child(CHILDID_SELF), value), S_OK);
+  SysFreeString(value);
+  EXPECT_EQ(edit.Handle(), nullptr);
+}
+
+TEST_F(AccessibilityTest, NothingIsDoneForAWindowUnderAMessageBox) {
+  int clicks = 0;
+  CountClicks(button, clicks);
+  int pressed = 0;
+  list.SetPressHandler([&](Ex_Control*, Ex_Control*, int item) { pressed = item; });
+  edit.Text("原文");
+  Held<IAccessible> pressable(ChildObject(kButton));
+  Held<IAccessible> typable(ChildObject(kEdit));
+  Held<IAccessible> rows(ChildObject(kList));
+  ASSERT_TRUE(pressable && typable && rows);
+  BSTR typed = SysAllocString(L"改动");
+  const struct {
+    const char* what;
+    std::function<HRESULT()> act;
+  } asked[] = {
+      {"press", [&] { return pressable->accDoDefaultAction(Child(CHILDID_SELF)); }},
+      {"press through the client", [&] { return client->accDoDefaultAction(Child(kButton)); }},
+      {"type", [&] { return typable->put_accValue(Child(CHILDID_SELF), typed); }},
+      {"select",
+       [&] { return rows->accSelect(SELFLAG_TAKEFOCUS | SELFLAG_TAKESELECTION, Child(2)); }},
+      {"row action", [&] { return rows->accDoDefaultAction(Child(3)); }},
+  };
+  std::vector<HRESULT> answers;
+  HWND box = nullptr;
+  MsgBoxOptions options;
+  options.beep = false;
+  options.onCreated = [&](HWND created, int, int) { box = created; };
+  LoopScript loop([&] { return IsWindowVisible(box) != FALSE; },
+                  [&] {
+                    for (const auto& a : asked) answers.push_back(a.act());
+                    DestroyWindow(box);
+                  },
+                  [&] { DestroyWindow(box); });
+  Ex_MsgBox(hwnd, "请稍候", options);
+  SysFreeString(typed);
+  PumpWhileTimerTicks(2, 20);
+  ASSERT_EQ(answers.size(), std::size(asked));
+  for (size_t i = 0; i < std::size(asked); ++i) EXPECT_EQ(answers[i], E_FAIL) << asked[i].what;
+  EXPECT_EQ(clicks, 0);
+  EXPECT_EQ(edit.Text(), "原文");
+  EXPECT_EQ(list.SelectedIndex(), 0);
+  EXPECT_EQ(pressed, 0);
+  // Once the box went, the window takes them again.
+  ASSERT_EQ(pressable->accDoDefaultAction(Child(CHILDID_SELF)), S_OK);
+  EXPECT_TRUE(PumpUntil([&] { return clicks == 1; }));
+}
+
+TEST_F(AccessibilityTest, HiddenOrDisabledControlsTakeNoDefaultAction) {
+  int clicks = 0;
+  CountClicks(button, clicks);
+  Held<IAccessible> pressable(ChildObject(kButton));
+  ASSERT_TRUE(pressable);
+  const struct {
+    const char* what;
+    std::function<void(bool)> refuse;
+  } cases[] = {
+      {"hidden", [&](bool on) { button.Visible(on ? 0 : 1); }},
+      {"disabled", [&](bool on) { button.Disabled(on ? 1 : 0); }},
+  };
+  for (const auto& c : cases) {
+    c.refuse(true);
+    EXPECT_EQ(pressable->accDoDefaultAction(Child(CHILDID_SELF)), E_FAIL) << c.what;
+    c.refuse(false);
+    // Asked while it could be pressed; by the time the queue gets to it, it cannot.
+    ASSERT_EQ(pressable->accDoDefaultAction(Child(CHILDID_SELF)), S_OK) << c.what;
+    c.refuse(true);
+    PumpWhileTimerTicks(2, 20);
+    c.refuse(false);
+    EXPECT_EQ(clicks, 0) << c.what;
+  }
+}
+
+TEST_F(AccessibilityTest, SelectionFlagsAreCheckedAndTheSelectionIsMadeFromTheQueue) {
+  int pressed = 0;
+  list.SetPressHandler([&](Ex_Control*, Ex_Control*, int item) { pressed = item; });
+  Held<IAccessible> object(ChildObject(kList));
+  ASSERT_TRUE(object);
+  const long kHeader = 4;
+  const struct {
+    const char* what;
+    long flags;
+    long child;
+    HRESULT answer;
+  } cases[] = {
+      {"an unknown flag", 0x20 | SELFLAG_TAKESELECTION, 2, E_INVALIDARG},
+      {"add and remove", SELFLAG_ADDSELECTION | SELFLAG_REMOVESELECTION, 2, E_INVALIDARG},
+      {"take and add", SELFLAG_TAKESELECTION | SELFLAG_ADDSELECTION, 2, E_INVALIDARG},
+      {"take and remove", SELFLAG_TAKESELECTION | SELFLAG_REMOVESELECTION, 2, E_INVALIDARG},
+      {"take and extend", SELFLAG_TAKESELECTION | SELFLAG_EXTENDSELECTION, 2, E_INVALIDARG},
+      {"add in a single-selection list", SELFLAG_ADDSELECTION, 2, E_INVALIDARG},
+      {"a column header", SELFLAG_TAKESELECTION, kHeader, E_INVALIDARG},
+      {"the list itself", SELFLAG_TAKESELECTION, CHILDID_SELF, E_INVALIDARG},
+      {"nothing asked", SELFLAG_NONE, 2, S_OK},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(object->accSelect(c.flags, Child(c.child)), c.answer) << c.what;
+  PumpWhileTimerTicks(2, 20);
+  EXPECT_EQ(list.SelectedIndex(), 0);
+  EXPECT_EQ(pressed, 0);
+
+  // The press handler runs from the window's queue, not inside the call.
+  ASSERT_EQ(object->accSelect(SELFLAG_TAKEFOCUS | SELFLAG_TAKESELECTION, Child(2)), S_OK);
+  EXPECT_EQ(pressed, 0);
+  ASSERT_TRUE(PumpUntil([&] { return list.SelectedIndex() == 2; }));
+  EXPECT_EQ(pressed, 2);
+  EXPECT_EQ(window.Focus(), &list);
+
+  // Asked for a list that went before the queue got to it: a new list at its
+  // place is not touched.
+  ASSERT_EQ(object->accSelect(SELFLAG_TAKESELECTION, Child(3)), S_OK);
+  list.Destroy();
+  list.Create(hwnd, 10, 70, 300, 120, ListViewOptions{});
+  list.AddColumn(std::nullopt, "名称", 120);
+  for (const char* row : {"甲软件", "乙软件", "丙软件"}) list.AddItem(std::nullopt, row);
+  PumpWhileTimerTicks(2, 20);
+  EXPECT_EQ(list.SelectedIndex(), 0);
+}
+
+TEST_F(AccessibilityTest, HitTestingFindsDisabledControlsAndRowsWhereTheyAreScrolled) {
+  button.Disabled(1);
+  POINT origin{0, 0};
+  ClientToScreen(hwnd, &origin);
+  VARIANT hit;
+  VariantInit(&hit);
+  ASSERT_EQ(client->accHitTest(origin.x + 255, origin.y + 22, &hit), S_OK);
+  ASSERT_EQ(hit.vt, VT_DISPATCH);
+  Held<IAccessible> found;
+  hit.pdispVal->QueryInterface(kAccessibleInterfaceId, reinterpret_cast<void**>(found.out()));
+  hit.pdispVal->Release();
+  ASSERT_TRUE(found);
+  EXPECT_EQ(NameOf(found.get()), L"开始搜索(S)");
+
+  for (int n = 4; n <= 300; ++n) list.AddItem(std::nullopt, "行" + std::to_string(n));
+  Pump();
+  list.ScrollVertically(list.RowHeight() * 150 + list.RowHeight() / 2);
+  Pump();
+  std::vector<int> shown;
+  for (int row = 1; row <= list.ItemCount(); ++row)
+    if (list.ShownItemRect(row).Height > 0) shown.push_back(row);
+  ASSERT_GE(shown.size(), 3u);
+  Held<IAccessible> rows(ChildObject(kList));
+  ASSERT_TRUE(rows);
+  for (const int row : {shown.front(), shown[shown.size() / 2], shown.back()}) {
+    const RectF place = list.ShownItemRect(row);
+    VariantInit(&hit);
+    ASSERT_EQ(rows->accHitTest(origin.x + static_cast<long>(place.X) + 5,
+                               origin.y + static_cast<long>(place.Y + place.Height / 2), &hit),
+              S_OK)
+        << "row " << row;
+    EXPECT_EQ(hit.vt, VT_I4) << "row " << row;
+    EXPECT_EQ(hit.lVal, row) << "row " << row;
+  }
+  // The header's second column.
+  const RectF header = list.HeaderRect();
+  const RectF bounds = list.Bounds();
+  VariantInit(&hit);
+  ASSERT_EQ(rows->accHitTest(origin.x + static_cast<long>(bounds.X + header.X) + 125,
+                             origin.y + static_cast<long>(bounds.Y + header.Y + header.Height / 2),
+                             &hit),
+            S_OK);
+  EXPECT_EQ(hit.vt, VT_I4);
+  EXPECT_EQ(hit.lVal, list.ItemCount() + 2);
 }
 
 TEST_F(AccessibilityTest, StateSelectionAndChildChangesAreAnnounced) {
