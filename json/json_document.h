@@ -259,8 +259,11 @@ class JsonDocument {
     }
     RecycledTexts& operator=(RecycledTexts&&) = default;
   };
-  // A table larger than this (a hostile answer) is let go at once.
+  // A table larger than this (a hostile answer) is let go at once, and so
+  // is a buffer larger than a long description needs: kept, one hostile
+  // text of megabytes would stay with the document for good.
   static constexpr std::size_t kMostRecycledNodes = 1 << 16;
+  static constexpr std::size_t kMostRecycledTextBytes = 64 * 1024;
   RecycledTexts recycled_;
   // Sets a name or value read from the input, in a recycled buffer when it
   // needs one.

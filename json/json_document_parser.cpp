@@ -117,11 +117,15 @@ void JsonDocument::Reset() {
   // pass over it takes them and frees the nodes.
   recycled_.texts.clear();
   if (nodes_.size() <= kMostRecycledNodes) {
-    const std::size_t inside = Text().capacity();
+    const auto recycle = [this, inside = Text().capacity()](Text& text) {
+      if (text.capacity() > inside && text.capacity() <= kMostRecycledTextBytes) {
+        recycled_.texts.push_back(std::move(text));
+      }
+    };
     while (!nodes_.empty()) {
       JsonNode& node = nodes_.back();
-      if (node.value.capacity() > inside) recycled_.texts.push_back(std::move(node.value));
-      if (node.name.capacity() > inside) recycled_.texts.push_back(std::move(node.name));
+      recycle(node.value);
+      recycle(node.name);
       nodes_.pop_back();
     }
   }
@@ -784,7 +788,9 @@ JsonNode& JsonDocument::NewNode() {
 }
 
 void JsonDocument::AssignText(Text& target, std::string_view text) {
-  if (text.size() > target.capacity() && !recycled_.texts.empty()) {
+  // A buffer too small for the text would only be given up again.
+  if (text.size() > target.capacity() && !recycled_.texts.empty() &&
+      recycled_.texts.back().capacity() >= text.size()) {
     target = std::move(recycled_.texts.back());
     recycled_.texts.pop_back();
   }

@@ -167,7 +167,9 @@ void IconLoader::StartIconJob(std::int32_t row, std::string_view artworkAddress)
 }
 
 std::unique_ptr<IconArrival> IconLoader::Receive(WPARAM generation, LPARAM row) {
-  if (generation > UINT32_MAX || row < 1 || row > INT32_MAX) return nullptr;
+  if (static_cast<std::uint64_t>(generation) > UINT32_MAX || row < 1 || row > INT32_MAX) {
+    return nullptr;
+  }
   std::unique_ptr<IconArrival> taken =
       mailbox_->Take(static_cast<std::uint32_t>(generation), static_cast<std::int32_t>(row));
   if (!taken) return nullptr;

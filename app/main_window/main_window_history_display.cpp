@@ -29,10 +29,9 @@ void MainWindowHistoryDisplay::OpenHistoryView() {
   controls_.historyList.Clear();
   // The window keeps its top and, where it can, its left; once wide it stays
   // so for the rest of the run. It stays inside its monitor's work area: a
-  // part past the
-  // screen's edge was never painted when it came into view (black, the
-  // caption buttons gone, the history list's rows stale there), and the
-  // lists' menus opened away from the pointer at that edge.
+  // part past the screen's edge was never painted when it came into view
+  // (black, the caption buttons gone, the history list's rows stale there),
+  // and the lists' menus opened away from the pointer at that edge.
   RECT place{};
   GetWindowRect(window_, &place);
   int left = place.left;

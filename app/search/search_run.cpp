@@ -125,7 +125,9 @@ void SearchRun::FillResults(const SearchAnswer& answer) {
   display_->ClearResults();
   visibleRowCount_ = 0;
   resultCount_ = answer.count;
-  icons_.ResetIconJobs(resultCount_);
+  // One job per row shown: the answer's element count may be far larger
+  // than the rows read from it.
+  icons_.ResetIconJobs(static_cast<std::int32_t>(answer.rows.size()));
   display_->SetStatus(ResultStatus(statusKeyword_, resultCount_, false, 0));
   for (const SearchResult& result : answer.rows) {
     const std::int32_t row = ++visibleRowCount_;

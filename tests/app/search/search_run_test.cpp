@@ -217,6 +217,8 @@ TEST_F(SearchRunTest, HidePaidKeepsTheTwelveFreeApps) {
   }
   EXPECT_EQ(display_.rows[0].result.version, "1.2.0") << "app 2 is the first free one";
   EXPECT_EQ(display_.LastStatus(), "本次搜索共搜到“游戏”相关应用 50 个，其中免费应用共12个");
+  EXPECT_EQ(icons_.Jobs().size(), 12u) << "one icon job per row shown";
+  EXPECT_EQ(icons_.Jobs()[0].substr(0, 2), "1|");
 }
 
 TEST_F(SearchRunTest, SearchMoreAsksForTwoHundred) {
