@@ -114,6 +114,12 @@ bool SaveSettings(const std::wstring& path, const ServiceSettings& settings) {
       GetLastError() != ERROR_ALREADY_EXISTS) {
     return false;
   }
+  // A file made read-only is one the user wants left as it is (Windows
+  // refuses to replace it; Wine would).
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+    return false;
+  }
   // A name of this process's own, so two copies saving at once never write
   // into one new file.
   const std::wstring fresh = path + L"." + std::to_wstring(GetCurrentProcessId()) + L".new";

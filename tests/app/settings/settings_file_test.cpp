@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <ostream>
 #include <string>
+
+void PrintTo(const ServiceSettings& settings, std::ostream* out) {
+  *out << SettingsText(settings);
+}
 
 namespace {
 
