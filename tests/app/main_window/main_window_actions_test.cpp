@@ -387,12 +387,6 @@ TEST_F(MainWindowActionsTest, CopyItemsWithNothingToCopyAreDisabledAndKeepTheCli
     // The items expected enabled, in menu order.
     std::vector<bool> enabled;
   } cases[] = {
-      {"results without a selection",
-       [this] {
-         Select(0);
-         ClickOn(C().resultList, true);
-       },
-       {true, false, true, true}},
       {"history rows without a selection",
        [this] {
          Select(1);
@@ -407,6 +401,12 @@ TEST_F(MainWindowActionsTest, CopyItemsWithNothingToCopyAreDisabledAndKeepTheCli
          RightClickBelowTheRows(C().historyList);
        },
        {false, false, false}},
+      {"results without a row",
+       [this] {
+         C().resultList.Clear();
+         ClickOn(C().resultList, true);
+       },
+       {true, false, true, true}},
   };
   for (const auto& c : cases) {
     MarkClipboard();
@@ -418,6 +418,8 @@ TEST_F(MainWindowActionsTest, CopyItemsWithNothingToCopyAreDisabledAndKeepTheCli
       for (std::size_t i = 0; i < items.size(); ++i) {
         if (i < c.enabled.size() && !c.enabled[i]) ClickInside(popup, items[i]);
       }
+      // The menu stays up: nothing was chosen.
+      PostMessageW(popup, WM_CLOSE, 0, 0);
     });
     EXPECT_EQ(enabled, c.enabled) << c.what;
     EXPECT_EQ(ClipboardWide(), L"marker") << c.what;
