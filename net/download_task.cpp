@@ -139,5 +139,6 @@ DownloadOutcome DownloadTask(HttpSession& session, std::string_view address,
   job->stop->Stop();
   job->session.Cancel();
   if (end == PumpWaitEnd::kQuit) return DownloadOutcome::kAbandoned;
+  session.GiveUpTimedOut();
   return job->stop->AnyStepRun() ? DownloadOutcome::kIncomplete : DownloadOutcome::kFailed;
 }

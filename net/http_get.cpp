@@ -26,6 +26,7 @@ struct GetJob {
   WinHttpHandle connection;
   StoppableRequest request;
   Bytes body;
+  ExchangeFailure failure{ExchangeFailureKind::kOther, std::nullopt};
 
   // Lets a call that may block begin unless the deadline has passed or the
   // caller has given up, with the timeouts StepTimeouts gives it.
@@ -35,6 +36,10 @@ struct GetJob {
                                               limits.receiveTimeoutMs, waitsBeforeAnswer));
       return true;
     });
+  }
+  // Ends the exchange without a body: by the deadline, or for `kind`.
+  void Fail(ExchangeFailureKind kind) {
+    failure = {limit.Reached() ? ExchangeFailureKind::kTimedOut : kind, std::nullopt};
   }
 };
 
@@ -65,16 +70,21 @@ void Fetch(GetJob& job) {
   const HINTERNET request = job.request.get();
   WinHttpSetStatusCallback(request, OnRedirect, WINHTTP_CALLBACK_FLAG_REDIRECT, 0);
   // Resolving, connecting and sending come before the answer.
+  SetLastError(ERROR_SUCCESS);
   if (!job.BeginStep(3) ||
       !WinHttpSendRequest(request, WINHTTP_NO_ADDITIONAL_HEADERS, 0, WINHTTP_NO_REQUEST_DATA, 0, 0,
                           reinterpret_cast<DWORD_PTR>(&job)) ||
       !job.BeginStep(1) || !WinHttpReceiveResponse(request, nullptr) || job.limit.Reached()) {
+    job.Fail(FailureOfError(GetLastError()));
     return;
   }
   const std::uint32_t status = QueryStatusCode(request);
-  if (status < 200 || status > 299) return;
-
   const std::optional<Text> headers = QueryRawHeaders(request);
+  job.failure = FailureOfAnswer(status, headers.value_or(Text()), std::chrono::system_clock::now());
+  if (job.failure.kind != ExchangeFailureKind::kNone) return;
+  // From here on the answer came; a body that is not all there is no body.
+  job.failure.kind = ExchangeFailureKind::kOther;
+
   const std::optional<Text> length =
       headers ? HeaderValue(*headers, "Content-Length") : std::nullopt;
   const std::int64_t announced = length ? LeadingInteger(*length) : -1;
@@ -83,15 +93,22 @@ void Fetch(GetJob& job) {
   Bytes body;
   Bytes piece;
   for (;;) {
-    if (!job.BeginStep(1)) return;
+    if (!job.BeginStep(1)) {
+      job.Fail(ExchangeFailureKind::kOther);
+      return;
+    }
     const ReadStep step = ReadAvailable(request, piece);
-    if (step == ReadStep::kError) return;
+    if (step == ReadStep::kError) {
+      job.Fail(ExchangeFailureKind::kOther);
+      return;
+    }
     if (step == ReadStep::kEnd) break;
     if (body.size() + piece.size() > limits.maxBytes) return;
     body.insert(body.end(), piece.begin(), piece.end());
   }
   if (announced >= 0 && static_cast<std::uint64_t>(announced) != body.size()) return;
   job.body = std::move(body);
+  job.failure.kind = ExchangeFailureKind::kNone;
 }
 
 DWORD WINAPI GetWorker(void* argument) {
@@ -113,12 +130,17 @@ DWORD WINAPI GetWorker(void* argument) {
 // headers that trickle in never time out), and only a caller that need
 // not wait for that call can keep the deadline whatever the server does.
 Bytes HttpGet(std::string_view address, const HttpGetLimits& limits) {
-  return HttpGet(address, limits, nullptr);
+  return HttpGetResultOf(address, limits).body;
 }
 
 Bytes HttpGet(std::string_view address, const HttpGetLimits& limits, HANDLE stop) {
+  return HttpGetResultOf(address, limits, stop).body;
+}
+
+HttpGetResult HttpGetResultOf(std::string_view address, const HttpGetLimits& limits, HANDLE stop) {
+  const HttpGetResult stopped{{}, {ExchangeFailureKind::kOther, std::nullopt}};
   const bool watchesStop = stop && !limits.handleMessages;
-  if (watchesStop && WaitForSingleObject(stop, 0) == WAIT_OBJECT_0) return {};
+  if (watchesStop && WaitForSingleObject(stop, 0) == WAIT_OBJECT_0) return stopped;
   auto job = std::make_shared<GetJob>();
   job->address = address;
   job->limits = limits;
@@ -131,26 +153,33 @@ Bytes HttpGet(std::string_view address, const HttpGetLimits& limits, HANDLE stop
                                          STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr));
   if (!thread) {
     delete handoff;
-    return {};
+    return stopped;
   }
   const auto limitMs = std::max<long long>(
       std::chrono::duration_cast<std::chrono::milliseconds>(limits.timeLimit).count(), 0);
   const auto waitMs = static_cast<DWORD>(std::min<long long>(limitMs, 0x7FFFFFFF));
   bool ended = false;
+  bool timedOut = false;
   if (limits.handleMessages) {
-    ended = WaitPumpingMessages(thread.get(), std::chrono::milliseconds(limitMs)) ==
-            PumpWaitEnd::kSignalled;
+    const PumpWaitEnd end = WaitPumpingMessages(thread.get(), std::chrono::milliseconds(limitMs));
+    ended = end == PumpWaitEnd::kSignalled;
+    timedOut = end == PumpWaitEnd::kTimedOut;
   } else if (watchesStop) {
     // The helper's end comes first: a body that is whole is kept even when
     // the stop comes at the same moment.
     const HANDLE ends[] = {thread.get(), stop};
-    ended = WaitForMultipleObjects(2, ends, FALSE, waitMs) == WAIT_OBJECT_0;
+    const DWORD end = WaitForMultipleObjects(2, ends, FALSE, waitMs);
+    ended = end == WAIT_OBJECT_0;
+    timedOut = end == WAIT_TIMEOUT;
   } else {
-    ended = WaitForSingleObject(thread.get(), waitMs) == WAIT_OBJECT_0;
+    const DWORD end = WaitForSingleObject(thread.get(), waitMs);
+    ended = end == WAIT_OBJECT_0;
+    timedOut = end == WAIT_TIMEOUT;
   }
-  if (ended) return std::move(job->body);
+  if (ended) return {std::move(job->body), job->failure};
   // Given up or stopped: the helper's blocked call ends at its next wait and
   // it ends soon after, so helpers given up on do not pile up.
   job->request.Stop();
-  return {};
+  if (timedOut) return {{}, {ExchangeFailureKind::kTimedOut, std::nullopt}};
+  return stopped;
 }

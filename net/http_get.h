@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "net/exchange_failure.h"
 #include "net/text_types.h"
 
 #ifdef _WIN32
@@ -39,4 +40,16 @@ Bytes HttpGet(std::string_view address, const HttpGetLimits& limits = {});
 // once (also when it is signalled before the call). A call that handles
 // messages (limits.handleMessages) does not watch it.
 Bytes HttpGet(std::string_view address, const HttpGetLimits& limits, HANDLE stop);
+
+// A GET's body, or why there is none.
+struct HttpGetResult {
+  Bytes body;
+  // kNone with the body of a 2xx answer that arrived whole. A body that is
+  // not all there within the limits, or not all there in time (kTimedOut),
+  // is none.
+  ExchangeFailure failure;
+};
+// HttpGet telling why it brought no body.
+HttpGetResult HttpGetResultOf(std::string_view address, const HttpGetLimits& limits = {},
+                              HANDLE stop = nullptr);
 #endif

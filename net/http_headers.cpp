@@ -1,5 +1,7 @@
 #include "net/http_headers.h"
 
+#include <algorithm>
+
 #include "net/text_search.h"
 
 namespace {
@@ -56,4 +58,71 @@ std::optional<ContentRange> ParseContentRange(std::string_view value) {
   if (!total || !TrimBlanks(value).empty()) return std::nullopt;
   range.total = *total;
   return range;
+}
+
+namespace {
+
+// Reads exactly `count` digits at the front of `text` and moves past them.
+std::optional<int> TakeDigits(std::string_view& text, std::size_t count) {
+  if (text.size() < count) return std::nullopt;
+  int value = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!IsDigit(text[i])) return std::nullopt;
+    value = value * 10 + (text[i] - '0');
+  }
+  text.remove_prefix(count);
+  return value;
+}
+
+bool TakeText(std::string_view& text, std::string_view expected) {
+  if (!text.starts_with(expected)) return false;
+  text.remove_prefix(expected.size());
+  return true;
+}
+
+// "Sun, 06 Nov 1994 08:49:37 GMT" as a point in time.
+std::optional<std::chrono::system_clock::time_point> ParseHttpDate(std::string_view text) {
+  using namespace std::chrono;
+  constexpr std::string_view kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  const std::size_t comma = text.find(", ");
+  if (comma != 3) return std::nullopt;
+  text.remove_prefix(comma + 2);
+  const std::optional<int> day = TakeDigits(text, 2);
+  if (!day || !TakeText(text, " ") || text.size() < 3) return std::nullopt;
+  int month = 0;
+  for (int m = 0; m < 12; ++m) {
+    if (text.starts_with(kMonths[m])) month = m + 1;
+  }
+  text.remove_prefix(3);
+  if (month == 0 || !TakeText(text, " ")) return std::nullopt;
+  const std::optional<int> year = TakeDigits(text, 4);
+  if (!year || !TakeText(text, " ")) return std::nullopt;
+  const std::optional<int> hour = TakeDigits(text, 2);
+  if (!hour || !TakeText(text, ":")) return std::nullopt;
+  const std::optional<int> minute = TakeDigits(text, 2);
+  if (!minute || !TakeText(text, ":")) return std::nullopt;
+  const std::optional<int> second = TakeDigits(text, 2);
+  if (!second || text != " GMT" || *hour > 23 || *minute > 59 || *second > 60) return std::nullopt;
+  const year_month_day date{std::chrono::year(*year), std::chrono::month(static_cast<unsigned>(month)),
+                            std::chrono::day(static_cast<unsigned>(*day))};
+  if (!date.ok()) return std::nullopt;
+  return time_point_cast<system_clock::duration>(sys_days(date) + hours(*hour) +
+                                                 minutes(*minute) + seconds(*second));
+}
+
+}  // namespace
+
+std::optional<std::int64_t> RetryAfterSeconds(std::string_view value,
+                                              std::chrono::system_clock::time_point now) {
+  value = TrimBlanks(value);
+  if (!value.empty() && std::all_of(value.begin(), value.end(), IsDigit)) {
+    const std::int64_t seconds = LeadingInteger(value);
+    if (seconds > 0) return seconds;
+    return std::nullopt;
+  }
+  const std::optional<std::chrono::system_clock::time_point> date = ParseHttpDate(value);
+  if (!date || *date <= now) return std::nullopt;
+  // Rounded up: a wait of 0.4 s still asks for a wait.
+  return std::chrono::ceil<std::chrono::seconds>(*date - now).count();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Reading values out of a raw HTTP response header block: the status line
 // followed by "Name: value" lines separated by CR LF.
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -23,3 +24,10 @@ struct ContentRange {
   std::int64_t total = -1;
 };
 std::optional<ContentRange> ParseContentRange(std::string_view value);
+
+// The wait a "Retry-After" value asks for, in whole seconds from `now`
+// (a date is rounded up): a number of seconds, or a date in the form HTTP
+// senders write ("Sun, 06 Nov 1994 08:49:37 GMT"). Nothing for a wait
+// that is not ahead, or a value of another form.
+std::optional<std::int64_t> RetryAfterSeconds(std::string_view value,
+                                              std::chrono::system_clock::time_point now);

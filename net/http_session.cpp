@@ -82,6 +82,14 @@ void HttpSession::Close(bool closeShared) {
   host_.clear();
   responseHeaders_.clear();
   statusCode_ = 0;
+  failure_ = {};
+}
+
+void HttpSession::GiveUpTimedOut() {
+  CloseRequest();
+  responseHeaders_.clear();
+  statusCode_ = 0;
+  failure_ = {ExchangeFailureKind::kTimedOut, std::nullopt};
 }
 
 bool HttpSession::Open(std::string_view address, std::string_view verb,
@@ -165,6 +173,7 @@ void HttpSession::TakeExchange(HttpSession& other) {
   secure_ = other.secure_;
   responseHeaders_ = std::move(other.responseHeaders_);
   statusCode_ = other.statusCode_;
+  failure_ = other.failure_;
   other.Close();
 }
 
@@ -264,8 +273,12 @@ bool HttpSession::BeginStep(const TransferLimit& limit, int waitsBeforeAnswer) {
 bool HttpSession::Send(std::string_view body, bool pushToSystem, const TransferLimit& limit) {
   responseHeaders_.clear();
   statusCode_ = 0;
+  failure_ = {};
   // Resolving, connecting and sending come before the answer.
-  if (!BeginStep(limit, 3)) return false;
+  if (!BeginStep(limit, 3)) {
+    NoteFailedStep(limit, ERROR_SUCCESS, true);
+    return false;
+  }
   const auto length = static_cast<DWORD>(body.size());
   if (length > 0) SetHeader("Content-Length", std::to_string(length));
   void* data = length > 0 ? const_cast<char*>(body.data()) : WINHTTP_NO_REQUEST_DATA;
@@ -277,15 +290,24 @@ bool HttpSession::Send(std::string_view body, bool pushToSystem, const TransferL
   WinHttpSetStatusCallback(request_.get(), &HttpSession::OnStatus, WINHTTP_CALLBACK_FLAG_REDIRECT,
                            0);
   sendLimit_ = &limit;
+  SetLastError(ERROR_SUCCESS);
   const bool answered = WinHttpSendRequest(request_.get(), WINHTTP_NO_ADDITIONAL_HEADERS, 0, data,
                                            length, length, reinterpret_cast<DWORD_PTR>(this)) &&
                         BeginStep(limit, 1) && WinHttpReceiveResponse(request_.get(), nullptr);
+  const DWORD error = answered ? ERROR_SUCCESS : GetLastError();
   sendLimit_ = nullptr;
-  if (!answered) return false;
+  if (!answered) {
+    NoteFailedStep(limit, error, true);
+    return false;
+  }
   const std::optional<Text> headers = QueryRawHeaders(request_.get());
-  if (!headers) return false;
+  if (!headers) {
+    failure_ = {ExchangeFailureKind::kOther, std::nullopt};
+    return false;
+  }
   responseHeaders_ = *headers;
   statusCode_ = QueryStatusCode(request_.get());
+  failure_ = FailureOfAnswer(statusCode_, responseHeaders_, std::chrono::system_clock::now());
   // The platform knows best where its redirects really led.
   if (const std::optional<WinHttpAddress> answered = QueryRequestAddress(request_.get())) {
     answerHost_ = FromWindowsWide(answered->host, kCodePageGbk);
@@ -295,6 +317,15 @@ bool HttpSession::Send(std::string_view body, bool pushToSystem, const TransferL
   cookies_.StoreFromHeaders(answerHost_, responseHeaders_);
   if (pushToSystem) cookies_.PushToSystem(answerHost_, answerSecure_);
   return !responseHeaders_.empty();
+}
+
+void HttpSession::NoteFailedStep(const TransferLimit& limit, DWORD error, bool beforeAnswer) {
+  const bool deadline = limit.Reached() && !limit.Stopped();
+  ExchangeFailureKind kind = FailureOfError(error);
+  // Within the body a broken connection is an answer cut short, not a
+  // service out of reach.
+  if (!beforeAnswer && kind == ExchangeFailureKind::kUnreachable) kind = ExchangeFailureKind::kOther;
+  failure_ = {deadline ? ExchangeFailureKind::kTimedOut : kind, std::nullopt};
 }
 
 void CALLBACK HttpSession::OnStatus(HINTERNET, DWORD_PTR context, DWORD status, void* information,

@@ -18,6 +18,7 @@
 
 #include "net/cookie_jar.h"
 #include "net/download_outcome.h"
+#include "net/exchange_failure.h"
 #include "net/stoppable_request.h"
 #include "net/text_types.h"
 #include "net/transfer_limit.h"
@@ -151,6 +152,14 @@ class HttpSession {
 
   // HTTP status of the last answer received; 0 before one.
   std::uint32_t GetStatusCode() const { return statusCode_; }
+  // Why the exchange brought no whole answer: how Send failed, what the
+  // answer's status says, or that the body was cut short (by the deadline:
+  // kTimedOut). kNone while it goes well.
+  ExchangeFailure Failure() const { return failure_; }
+  // The caller gave the exchange up at its deadline (another instance made
+  // it and finishes alone): the request and connection are closed, the
+  // answer forgotten, and Failure() says the service did not answer in time.
+  void GiveUpTimedOut();
   Text GetHost() const { return host_; }
   bool IsSecure() const { return secure_; }
 
@@ -164,6 +173,9 @@ class HttpSession {
   bool BeginStep(const TransferLimit& limit, int waitsBeforeAnswer);
   bool AddHeaderLines(std::string_view lines, DWORD flags);
   bool OpenRequest(const WinHttpAddress& address, std::string_view verb, HINTERNET session);
+  // Keeps why a step failed: the deadline of `limit`, or the WinHTTP
+  // `error`, which tells more before the answer than within its body.
+  void NoteFailedStep(const TransferLimit& limit, DWORD error, bool beforeAnswer);
   static void CALLBACK OnStatus(HINTERNET request, DWORD_PTR context, DWORD status,
                                 void* information, DWORD informationLength);
   void OnRedirect(const wchar_t* newAddress);
@@ -183,6 +195,7 @@ class HttpSession {
   // The limit of the Send in progress, for the redirects it follows.
   const TransferLimit* sendLimit_ = nullptr;
   std::uint32_t statusCode_ = 0;
+  ExchangeFailure failure_;
 };
 
 // Reads per file write for a buffer size in megabytes: the size is held to

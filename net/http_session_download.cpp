@@ -97,12 +97,15 @@ DownloadOutcome HttpSession::DownloadToFile(std::string_view folder, std::string
     for (std::int32_t k = 0; k < batchSize; ++k) {
       // No single read may outlast the limit, nor begin after it.
       if (!BeginStep(limit, 1)) {
+        NoteFailedStep(limit, ERROR_SUCCESS, false);
         cutShort = true;
         ended = true;
         break;
       }
       Bytes piece;
+      SetLastError(ERROR_SUCCESS);
       const ReadStep step = ReadAvailable(request_.get(), piece);
+      if (step == ReadStep::kError) NoteFailedStep(limit, GetLastError(), false);
       if (step != ReadStep::kData) {
         cutShort = step == ReadStep::kError;
         ended = true;

@@ -134,3 +134,16 @@ ReadStep ReadAvailable(HINTERNET request, Bytes& piece) {
   piece.resize(read);
   return read == 0 ? ReadStep::kEnd : ReadStep::kData;
 }
+
+ExchangeFailureKind FailureOfError(DWORD error) {
+  switch (error) {
+    case ERROR_WINHTTP_NAME_NOT_RESOLVED:
+    case ERROR_WINHTTP_CANNOT_CONNECT:
+    case ERROR_WINHTTP_CONNECTION_ERROR:
+      return ExchangeFailureKind::kUnreachable;
+    case ERROR_WINHTTP_TIMEOUT:
+      return ExchangeFailureKind::kTimedOut;
+    default:
+      return ExchangeFailureKind::kOther;
+  }
+}

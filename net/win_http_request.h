@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "net/exchange_failure.h"
 #include "net/text_types.h"
 #include "net/transfer_limit.h"
 
@@ -68,6 +69,9 @@ std::optional<Text> QueryRawHeaders(HINTERNET request);
 
 // The response's status code; 0 when unknown.
 std::uint32_t QueryStatusCode(HINTERNET request);
+
+// What the WinHTTP error of a failed send or wait for the answer says.
+ExchangeFailureKind FailureOfError(DWORD error);
 
 enum class ReadStep { kData, kEnd, kError };
 // One read of whatever the server has sent so far into `piece`.

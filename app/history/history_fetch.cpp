@@ -5,6 +5,9 @@
 #include "net/text_search.h"
 
 HistoryAnswer FetchHistory(std::string_view appId, const HttpGetLimits& limits) {
-  const Bytes answer = IsAllDigits(appId) ? HttpGet(HistoryUrl(appId), limits) : Bytes{};
-  return ReadHistoryAnswer(answer);
+  if (!IsAllDigits(appId)) return ReadHistoryAnswer({});
+  const HttpGetResult got = HttpGetResultOf(HistoryUrl(appId), limits);
+  HistoryAnswer answer = ReadHistoryAnswer(got.body);
+  answer.failure = got.failure;
+  return answer;
 }

@@ -1,6 +1,13 @@
 #include "app/history/history_run.h"
 
+#include "app/services/failure_status.h"
 #include "app/services/store_address.h"
+
+Text HistoryFailedStatus(const ExchangeFailure& failure) {
+  return FailureStatus({kHistoryFailedStatus, kHistoryUnreachableStatus, kHistoryTimedOutStatus,
+                        kHistoryBusyStatus, kHistoryBusyWaitStart},
+                       failure);
+}
 
 void HistoryRun::ShowHistoryVersions() {
   if (!display_) return;
@@ -27,7 +34,7 @@ void HistoryRun::ListHistory(const Text& appId) {
   if (!StillShowing(view)) return;
   state_ = HistoryState::kFilling;
   display_->SetHeading(Text(kHistoryHeading) + appName);
-  ShowOutcome(answer.readable);
+  ShowOutcome(answer);
   for (const HistoryVersion& version : answer.versions) {
     display_->AddVersionRow(version);
     if (!StillShowing(view)) return;
@@ -38,13 +45,16 @@ bool HistoryRun::StillShowing(int view) {
   return display_->HandlePendingMessages() && view == views_;
 }
 
-void HistoryRun::ShowOutcome(bool readable) {
-  const bool errorShown = display_->Status() == kHistoryFailedStatus;
-  if (!readable) {
+void HistoryRun::ShowOutcome(const HistoryAnswer& answer) {
+  // Whatever replaced the error since (a search's status) is not covered.
+  const bool errorShown = !errorShown_.empty() && display_->Status() == errorShown_;
+  if (!answer.readable) {
     // A failure must not look like an app without earlier versions.
     if (!errorShown) statusBeforeError_ = display_->Status();
-    display_->SetStatus(kHistoryFailedStatus);
-  } else if (errorShown) {
-    display_->SetStatus(statusBeforeError_);
+    errorShown_ = HistoryFailedStatus(answer.failure);
+    display_->SetStatus(errorShown_);
+  } else {
+    if (errorShown) display_->SetStatus(statusBeforeError_);
+    errorShown_.clear();
   }
 }

@@ -24,6 +24,16 @@ inline constexpr std::string_view kNoAppMessage =
     "未选中应用或ID错误，暂时无法查询该应用的历史版本！";
 inline constexpr std::string_view kHistoryHeading = "【历史版本】";
 inline constexpr std::string_view kHistoryFailedStatus = "历史版本查询出错，请重试！";
+inline constexpr std::string_view kHistoryUnreachableStatus =
+    "无法连接历史版本服务，请检查网络后重试！";
+inline constexpr std::string_view kHistoryTimedOutStatus = "历史版本服务响应超时，请稍后重试！";
+inline constexpr std::string_view kHistoryBusyStatus = "历史版本服务繁忙，请稍等片刻再试！";
+// Followed by the wait the service named and "后再试！".
+inline constexpr std::string_view kHistoryBusyWaitStart = "历史版本服务繁忙，请";
+
+// The status of an unreadable history answer: kHistoryFailedStatus, or what
+// failed when that is told apart.
+Text HistoryFailedStatus(const ExchangeFailure& failure);
 
 class HistoryRun {
  public:
@@ -50,7 +60,7 @@ class HistoryRun {
   void ListHistory(const Text& appId);
   // The status line after an answer: the error for an unreadable one, the
   // text the error covered for a good one.
-  void ShowOutcome(bool readable);
+  void ShowOutcome(const HistoryAnswer& answer);
   // The window is still there and no newer view took the list.
   bool StillShowing(int view);
 
@@ -59,6 +69,8 @@ class HistoryRun {
   HistoryState state_ = HistoryState::kIdle;
   // Views started so far: a view whose number is not the last stops.
   int views_ = 0;
-  // The status line's text before the history error covered it.
+  // The status line's text before the history error covered it, and the
+  // error that covers it (empty when none was shown).
   Text statusBeforeError_;
+  Text errorShown_;
 };

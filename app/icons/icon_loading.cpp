@@ -1,12 +1,11 @@
 #include "app/icons/icon_loading.h"
 
-#include <objbase.h>
-
 #include <chrono>
 #include <random>
 #include <utility>
 
 #include "app/icons/icon_job.h"
+#include "ui/framework/com_apartment.h"
 
 namespace {
 
@@ -25,23 +24,9 @@ struct IconWorkerShares {
   std::shared_ptr<IconMailbox> mailbox;
 };
 
-// COM for the calling thread, as long as the object lives.
-class ComScope {
- public:
-  ComScope() : initialised_(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
-  ~ComScope() {
-    if (initialised_) CoUninitialize();
-  }
-  ComScope(const ComScope&) = delete;
-  ComScope& operator=(const ComScope&) = delete;
-
- private:
-  bool initialised_;
-};
-
 DWORD WINAPI RunIconWorker(void* argument) {
   const std::unique_ptr<IconWorkerShares> shares(static_cast<IconWorkerShares*>(argument));
-  const ComScope com;
+  const ComApartment com;
   while (std::optional<IconWork> work = shares->queue->Next(kWorkerIdleLimit)) {
     DecodedPicture picture = FetchArtwork(work->address, work->limits, work->stop->get());
     // A search that is over gets nothing more.

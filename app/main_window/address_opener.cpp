@@ -7,13 +7,14 @@
 #include "app/main_window/openable_address.h"
 #include "net/code_page.h"
 
-void OpenWithSystem(std::string_view address) {
-  // The result is not reported to the user; a failure leaves nothing to undo.
-  ShellExecuteW(nullptr, L"open", ToWindowsWide(address).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+bool OpenWithSystem(std::string_view address) {
+  // Values above 32 mean success; the rest are error codes.
+  const HINSTANCE result = ShellExecuteW(nullptr, L"open", ToWindowsWide(address).c_str(), nullptr,
+                                         nullptr, SW_SHOWNORMAL);
+  return reinterpret_cast<INT_PTR>(result) > 32;
 }
 
-bool OpenAddress(std::string_view address, const AddressOpener& open) {
-  if (!open || !IsOpenableAddress(address)) return false;
-  open(CommandLineSafeAddress(address));
-  return true;
+AddressOpening OpenAddress(std::string_view address, const AddressOpener& open) {
+  if (!open || !IsOpenableAddress(address)) return AddressOpening::kNotOpenable;
+  return open(CommandLineSafeAddress(address)) ? AddressOpening::kOpened : AddressOpening::kFailed;
 }

@@ -122,7 +122,7 @@ void Application::ShowListMenu(Ex_ListView& list, Ex_Menu& menu) {
     at = {static_cast<LONG>(bounds.X + view.X), static_cast<LONG>(bounds.Y + view.Y)};
   }
   ClientToScreen(mainWindow_, &at);
-  menu.Popup(mainWindow_, at.x, at.y);
+  PopupListMenu(menu, at.x, at.y);
   // Opening handed the focus to the control under the pointer; the keyboard
   // goes on in the list.
   Ex_Window* window = Ex_Window::FromHandle(mainWindow_);

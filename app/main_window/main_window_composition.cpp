@@ -86,10 +86,10 @@ void Application::BindHandlers() {
   c.searchButton.BindEvent(
       kMsgClick, [this](Ex_Control*, Ex_Control*, UINT, WPARAM, LPARAM) { StartSearch(); });
   c.resultList.BindEvent(WM_RBUTTONUP, [this](Ex_Control*, Ex_Control*, UINT, WPARAM, LPARAM) {
-    controls_.resultMenu.Popup(mainWindow_);
+    PopupListMenu(controls_.resultMenu);
   });
   c.historyList.BindEvent(WM_RBUTTONUP, [this](Ex_Control*, Ex_Control*, UINT, WPARAM, LPARAM) {
-    controls_.historyMenu.Popup(mainWindow_);
+    PopupListMenu(controls_.historyMenu);
   });
   BindListShortcuts();
 }

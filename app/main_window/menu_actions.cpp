@@ -15,6 +15,16 @@ MenuItemOptions Runs(MenuRoutine routine) {
   return options;
 }
 
+// The copy items, numbered from 1 in the order BuildMenus adds them.
+constexpr int kCopyStoreAddressItem = 2;
+constexpr int kCopyVersionItem = 1;
+constexpr int kCopyIdItem = 2;
+constexpr int kCopyListItem = 3;
+
+void EnableItem(Ex_Menu& menu, int index, bool enabled) {
+  menu.ItemState(index, enabled ? kMenuItemNormal : kMenuItemDisabled);
+}
+
 }  // namespace
 
 void Application::BuildMenus() {
@@ -38,21 +48,42 @@ void Application::BuildMenus() {
   history.AddItem("复制整列表", {}, Runs([this] { CopyHistoryList(); }));
 }
 
+void Application::PopupListMenu(Ex_Menu& menu, int x, int y) {
+  Ex_ListView& results = controls_.resultList;
+  Ex_ListView& history = controls_.historyList;
+  EnableItem(controls_.resultMenu, kCopyStoreAddressItem,
+             !SelectedCell(results, kResultStorePageColumn).empty());
+  EnableItem(controls_.historyMenu, kCopyVersionItem,
+             !SelectedCell(history, kHistoryVersionColumn).empty());
+  EnableItem(controls_.historyMenu, kCopyIdItem,
+             !SelectedCell(history, kHistoryIdentifierColumn).empty());
+  EnableItem(controls_.historyMenu, kCopyListItem, history.ItemCount() > 0);
+  menu.Popup(mainWindow_, x, y);
+}
+
 Text Application::SelectedCell(Ex_ListView& list, int column) {
   return list.GetItemText(list.SelectedIndex(), column);
 }
 
 void Application::PutOnClipboard(std::string_view text) {
-  WriteClipboardText(mainWindow_, text);
+  // Nothing to copy leaves the clipboard holding what the user put there.
+  if (!text.empty()) WriteClipboardText(mainWindow_, text);
 }
 
 void Application::OpenStorePage() {
   const Text address = SelectedCell(controls_.resultList, kResultStorePageColumn);
-  if (!address.empty()) OpenAddress(address, opener_);
+  if (!address.empty()) OpenAndTell(address);
 }
 
 void Application::OpenDownloadLink(std::size_t index) {
-  if (index < kDownloadLinks.size()) OpenAddress(kDownloadLinks[index].address, opener_);
+  if (index < kDownloadLinks.size()) OpenAndTell(kDownloadLinks[index].address);
+}
+
+void Application::OpenAndTell(std::string_view address) {
+  if (OpenAddress(address, opener_) != AddressOpening::kFailed) return;
+  MsgBoxOptions options;
+  options.msgBoxButtons = true;
+  Ex_MsgBox(mainWindow_, Text(kOpenFailedMessage), options);
 }
 
 void Application::CopyStoreAddress() {

@@ -82,6 +82,11 @@ class Application {
   void OpenHistoryOfRow(WPARAM row);
   void OnListKey(Ex_ListView& list, UINT message, WPARAM key, LPARAM flags);
   void ShowListMenu(Ex_ListView& list, Ex_Menu& menu);
+  // Shows a list's menu at the screen point (x, y), or at the mouse when
+  // both are 0, its copy items disabled while they have nothing to copy.
+  void PopupListMenu(Ex_Menu& menu, int x = 0, int y = 0);
+  // Opens a web address with the opener; tells the user when it failed.
+  void OpenAndTell(std::string_view address);
   void BuildMenus();
   void CreateColumns();
   void ApplyIcon(const IconArrival& arrival);
@@ -89,6 +94,7 @@ class Application {
   HistoryAnswer FetchVersions(std::string_view appId);
   // Column `column` of the list's selected row; empty without a selection.
   static Text SelectedCell(Ex_ListView& list, int column);
+  // Nothing when `text` is empty.
   void PutOnClipboard(std::string_view text);
 
   MainWindowControls controls_;

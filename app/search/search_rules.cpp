@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/services/failure_status.h"
 #include "app/services/service_address.h"
 #include "net/text_encoding.h"
 #include "net/text_search.h"
@@ -90,4 +91,10 @@ Text ResultStatus(std::string_view keyword, std::int32_t count, bool hidePaid, s
     status += "个";
   }
   return status;
+}
+
+Text SearchFailedStatus(const ExchangeFailure& failure) {
+  return FailureStatus({kSearchFailedStatus, kSearchUnreachableStatus, kSearchTimedOutStatus,
+                        kSearchBusyStatus, kSearchBusyWaitStart},
+                       failure);
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "net/exchange_failure.h"
 #include "net/text_types.h"
 
 // One app of a search answer; only these six fields are ever filled or read.
@@ -53,5 +54,14 @@ Text ResultStatus(std::string_view keyword, std::int32_t count, bool hidePaid, s
 inline constexpr std::string_view kSearchButtonIdle = "开始搜索";
 inline constexpr std::string_view kSearchButtonBusy = "正在搜索";
 inline constexpr std::string_view kSearchFailedStatus = "搜索出错，请重试！";
+inline constexpr std::string_view kSearchUnreachableStatus = "无法连接搜索服务，请检查网络后重试！";
+inline constexpr std::string_view kSearchTimedOutStatus = "搜索服务响应超时，请稍后重试！";
+inline constexpr std::string_view kSearchBusyStatus = "搜索服务繁忙，请稍等片刻再试！";
+// Followed by the wait the service named and "后再试！".
+inline constexpr std::string_view kSearchBusyWaitStart = "搜索服务繁忙，请";
+
+// The status of a search that brought no answer: kSearchFailedStatus, or
+// what failed when that is told apart.
+Text SearchFailedStatus(const ExchangeFailure& failure);
 // The word a free app's price text contains.
 inline constexpr std::string_view kFreePriceMarker = "免费";

@@ -65,7 +65,7 @@ void SearchRun::StartSearch() {
   display_->SetStatus(SearchingStatus(statusKeyword_));
   display_->ShowBusy(true);
   if (answerFileName_.empty()) {
-    EndWithError();
+    EndWithError(kSearchFailedStatus);
     return;
   }
 
@@ -77,7 +77,9 @@ void SearchRun::StartSearch() {
   const std::shared_ptr<std::atomic<std::int32_t>> ticks = answerTicks_;
   lastDownload_ =
       DownloadTask(session_, searchUrl_, answerFolder_, answerFileName_, 16,
-                   [ticks](std::int64_t, std::int64_t, std::int64_t) { ticks->store(0); });
+                   [ticks](std::int64_t, std::int64_t, std::int64_t) { ticks->store(0); }, {},
+                   downloadTimeLimit_);
+  lastFailure_ = session_.Failure();
   if (lastDownload_ == DownloadOutcome::kAbandoned) {
     // The program is ending: the window may be gone, so nothing is shown.
     state_ = SearchState::kIdle;
@@ -118,6 +120,7 @@ void SearchRun::ShowAnswerFile(std::string_view answerFilePath) {
   state_ = SearchState::kFilling;
   isLookup_ = false;
   statusKeyword_ = display_->Keyword();
+  lastFailure_ = {};
   FillResults(ReadSearchAnswer(answerFilePath, display_->HidePaidChecked()));
 }
 
@@ -143,15 +146,15 @@ void SearchRun::FillResults(const SearchAnswer& answer) {
   }
   if (isLookup_ && visibleRowCount_ == 1) display_->SelectResultRow(1);
   if (!answer.succeeded) {
-    EndWithError();
+    EndWithError(SearchFailedStatus(lastFailure_));
     return;
   }
   display_->ShowBusy(false);
   state_ = SearchState::kIdle;
 }
 
-void SearchRun::EndWithError() {
-  display_->SetStatus(kSearchFailedStatus);
+void SearchRun::EndWithError(std::string_view status) {
+  display_->SetStatus(status);
   display_->ShowBusy(false);
   state_ = SearchState::kIdle;
 }

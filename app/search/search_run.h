@@ -9,6 +9,7 @@
 // A new search starts only from idle. The answer file is deleted on every
 // path: after reading, and when the program ends in any state.
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 
@@ -16,6 +17,7 @@
 #include "app/search/search_display.h"
 #include "app/services/service_answers.h"
 #include "net/download_outcome.h"
+#include "net/download_task.h"
 #include "net/http_session.h"
 #include "net/text_types.h"
 
@@ -55,6 +57,10 @@ class SearchRun {
   // idle.
   void ShowAnswerFile(std::string_view answerFilePath);
 
+  // Test seam: how long a download may take (kDownloadTimeLimit unless
+  // replaced), so a test need not wait for a silent service for minutes.
+  void SetDownloadTimeLimit(std::chrono::milliseconds limit) { downloadTimeLimit_ = limit; }
+
   // Test seam: the state, what the run asked for and what it counted, read
   // by the tests; the program itself reads none of it.
   SearchState State() const { return state_; }
@@ -68,7 +74,7 @@ class SearchRun {
 
  private:
   void FillResults(const SearchAnswer& answer);
-  void EndWithError();
+  void EndWithError(std::string_view status);
   // Deletes the answer file if it is still there; false when it cannot be
   // deleted. (A download never holds it once DownloadTask has returned.)
   bool RemoveAnswerFile();
@@ -89,6 +95,9 @@ class SearchRun {
   std::int32_t resultCount_ = 0;
   std::int32_t visibleRowCount_ = 0;
   DownloadOutcome lastDownload_ = DownloadOutcome::kFailed;
+  // Why the last download brought no answer, for the status line.
+  ExchangeFailure lastFailure_;
+  std::chrono::milliseconds downloadTimeLimit_ = kDownloadTimeLimit;
   // The answer file between the download's start and its reading.
   Text pendingAnswerFile_;
 };

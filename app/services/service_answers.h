@@ -11,6 +11,7 @@
 
 #include "app/search/search_rules.h"
 #include "json/json_document.h"
+#include "net/exchange_failure.h"
 #include "net/http_get.h"
 #include "net/text_types.h"
 
@@ -63,6 +64,8 @@ Text HistoryUrl(std::string_view appId);
 struct HistoryAnswer {
   bool readable = false;
   std::vector<HistoryVersion> versions;
+  // Why the request brought no answer; kNone when an answer came.
+  ExchangeFailure failure;
 };
 
 // The most rows a history answer gives: many times the versions of the
@@ -80,6 +83,6 @@ HistoryAnswer ReadHistoryAnswer(std::span<const std::uint8_t> answer);
 // Asks the version-history service for the app's versions and waits for the
 // answer, no longer than `limits` allow. No request is made for an ID that is
 // not all digits; that and any failure of the request (no answer, an error
-// status, a body cut short) give an unreadable answer.
+// status, a body cut short) give an unreadable answer, saying why.
 HistoryAnswer FetchHistory(std::string_view appId, const HttpGetLimits& limits = {});
 #endif

@@ -53,4 +53,33 @@ TEST(ParseContentRange, RejectsMalformedValues) {
   }
 }
 
+TEST(RetryAfterSeconds, ReadsSecondsOrADateAhead) {
+  using namespace std::chrono;
+  // Sun, 06 Nov 1994 08:49:37 GMT.
+  const system_clock::time_point date =
+      sys_days(year(1994) / November / 6) + hours(8) + minutes(49) + seconds(37);
+  const struct {
+    const char* value;
+    system_clock::time_point now;
+    std::optional<std::int64_t> wait;
+  } cases[] = {
+      {"120", date, 120},
+      {" 30 ", date, 30},
+      {"0", date, std::nullopt},
+      {"Sun, 06 Nov 1994 08:49:37 GMT", date - seconds(600), 600},
+      // A part of a second still asks for a wait: rounded up.
+      {"Sun, 06 Nov 1994 08:49:37 GMT", date - milliseconds(400), 1},
+      {"Sun, 06 Nov 1994 08:49:37 GMT", date, std::nullopt},
+      {"Sun, 06 Nov 1994 08:49:37 GMT", date + seconds(5), std::nullopt},
+      {"Sun, 30 Feb 1994 08:49:37 GMT", date - hours(24 * 365), std::nullopt},
+      {"Sun, 06 Nov 1994 08:49:37", date - seconds(600), std::nullopt},
+      {"-5", date, std::nullopt},
+      {"soon", date, std::nullopt},
+      {"", date, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(RetryAfterSeconds(c.value, c.now), c.wait) << c.value;
+  }
+}
+
 }  // namespace

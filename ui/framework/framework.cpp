@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <memory>
 #include <utility>
 #include <vector>
 
 #include "net/code_page.h"
 #include "ui/framework/caption_button.h"
+#include "ui/framework/com_apartment.h"
 #include "ui/framework/gdi_handles.h"
 
 using namespace Gdiplus;
@@ -23,6 +25,8 @@ constexpr WORD kProgramIconResource = 129;
 // the font, cursor and class serve every window until the process ends.
 struct FrameworkObjects {
   bool started = false;
+  // The window thread's apartment, for the process's life.
+  std::unique_ptr<ComApartment> apartment;
   ULONG_PTR gdiplusToken = 0;
   int osMajorVersion = 0;
   GpFont* defaultFont = nullptr;
@@ -135,8 +139,9 @@ void StartFramework() {
   InitCommonControlsEx(&controls);
   RegisterFrameClass();
   // The windows hand out their accessible objects through COM marshalling,
-  // which needs the UI thread in an apartment of its own for the process's life.
-  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  // which needs the UI thread in an apartment of its own for the process's
+  // life; the shell's open call and OleLoadPicture there need COM too.
+  objects.apartment = std::make_unique<ComApartment>();
 }
 
 int OsMajorVersion() {

@@ -102,15 +102,16 @@ TEST(HistoryRun, AFailedAnswerCoversTheStatusUntilAGoodOne) {
   RecordingDisplay display;
   const Text searchStatus = display.status;
   std::vector<HistoryAnswer> answers = {Answer({}, false), Answer({}, false), Answer({"1.0"})};
+  answers[1].failure = {ExchangeFailureKind::kThrottled, 30};
   std::size_t next = 0;
   HistoryRun run([&](std::string_view) { return answers[next++]; });
   run.SetDisplay(&display);
   run.ShowHistoryVersions();
   EXPECT_EQ(display.status, kHistoryFailedStatus);
   EXPECT_TRUE(display.rows.empty());
-  // A second failure keeps what the first one covered.
+  // A second failure, of another kind, keeps what the first one covered.
   run.ShowHistoryVersions();
-  EXPECT_EQ(display.status, kHistoryFailedStatus);
+  EXPECT_EQ(display.status, "历史版本服务繁忙，请30秒后再试！");
   run.ShowHistoryVersions();
   EXPECT_EQ(display.status, searchStatus);
   EXPECT_EQ(display.rows, std::vector<Text>{"1.0"});

@@ -122,6 +122,13 @@ class MainWindowActionsTest : public MainWindowTest {
     EXPECT_TRUE(shown) << "no message box showed";
   }
   void Select(int row) { C().resultList.SelectedIndex(row); }
+  // A right click just below the last row, which selects none.
+  void RightClickBelowTheRows(Ex_ListView& list) {
+    const RectF b = list.Bounds();
+    const int y = static_cast<int>(b.Y) + list.HeaderHeight() +
+                  list.ItemCount() * list.RowHeight() + list.RowHeight() / 2;
+    ClickAt(static_cast<int>(b.X + b.Width / 2), y, true);
+  }
 };
 
 TEST_F(MainWindowActionsTest, WithoutASelectionTheHistoryViewSaysSoAndTheWindowStays) {
@@ -262,15 +269,25 @@ TEST_F(MainWindowActionsTest, AFailedHistoryIsToldAndShowsNoRowsButNamesTheApp) 
   app->ShowHistoryVersions();
   ASSERT_EQ(C().historyList.ItemCount(), 3);
   EXPECT_EQ(C().statusLine.Caption(), searchStatus) << "a good answer leaves the status";
+  // App 3 is never answered: it is given up after a short deadline here.
+  HttpGetLimits limits;
+  limits.timeLimit = std::chrono::seconds(3);
+  app->SetHistoryLimits(limits);
+  const char* const failed = "历史版本查询出错，请重试！";
   const struct {
     const char* id;
-    bool failed;
+    // The status line after the answer; nullptr: the search's is kept.
+    const char* status;
   } cases[] = {
-      {"500", true},  // an error page
-      {"404", true},  // an error status
-      {"1", true},    // no "versions"
-      {"4", true},    // cut short
-      {"2", false},   // an app without earlier versions
+      {"500", failed},   // an error page
+      {"404", failed},   // an error status
+      {"1", failed},     // no "versions"
+      {"4", failed},     // cut short
+      {"3", "历史版本服务响应超时，请稍后重试！"},
+      {"403", "历史版本服务繁忙，请稍等片刻再试！"},
+      {"429", "历史版本服务繁忙，请稍等片刻再试！"},
+      {"4291", "历史版本服务繁忙，请30秒后再试！"},
+      {"2", nullptr},  // an app without earlier versions
   };
   for (const auto& c : cases) {
     C().statusLine.Caption(searchStatus);
@@ -279,8 +296,7 @@ TEST_F(MainWindowActionsTest, AFailedHistoryIsToldAndShowsNoRowsButNamesTheApp) 
     app->ShowHistoryVersions();
     EXPECT_EQ(C().historyList.ItemCount(), 0) << c.id;
     EXPECT_EQ(C().historyHeading.Caption(), "【历史版本】運動誠錦 繁體版") << c.id;
-    EXPECT_EQ(C().statusLine.Caption(), c.failed ? "历史版本查询出错，请重试！" : searchStatus)
-        << c.id;
+    EXPECT_EQ(C().statusLine.Caption(), c.status ? c.status : searchStatus) << c.id;
   }
 }
 
@@ -312,7 +328,7 @@ TEST_F(MainWindowActionsTest, ARefusedHistoryConnectionIsTold) {
   app->ShowHistoryVersions();
   _putenv_s("ZORVANE_HISTORY_BASE", service.c_str());
   EXPECT_EQ(C().historyList.ItemCount(), 0);
-  EXPECT_EQ(C().statusLine.Caption(), "历史版本查询出错，请重试！");
+  EXPECT_EQ(C().statusLine.Caption(), "无法连接历史版本服务，请检查网络后重试！");
 }
 
 TEST_F(MainWindowActionsTest, CopyActionsPutTheirTextOnTheClipboardAsUnicode) {
@@ -334,13 +350,15 @@ TEST_F(MainWindowActionsTest, CopyActionsPutTheirTextOnTheClipboardAsUnicode) {
   app->CopyHistoryVersion();
   EXPECT_EQ(ClipboardWide(), L"\u7248\u672c\u4e8c");
 
-  // Without a selection the copies are empty.
+  // Without a selection there is nothing to copy: the clipboard keeps what
+  // the user had put there.
+  MarkClipboard();
   C().historyList.SelectedIndex(0);
+  app->CopyHistoryVersion();
   app->CopyHistoryId();
-  EXPECT_EQ(ClipboardWide(), L"");
   C().resultList.SelectedIndex(0);
   app->CopyStoreAddress();
-  EXPECT_EQ(ClipboardWide(), L"");
+  EXPECT_EQ(ClipboardWide(), L"marker");
 }
 
 TEST_F(MainWindowActionsTest, TheWholeListPadsShortVersionsWithASecondTab) {
@@ -357,7 +375,75 @@ TEST_F(MainWindowActionsTest, TheWholeListPadsShortVersionsWithASecondTab) {
   list.Clear();
   MarkClipboard();
   app->CopyHistoryList();
-  EXPECT_EQ(ClipboardWide(), L"") << "an empty list empties the clipboard's text";
+  EXPECT_EQ(ClipboardWide(), L"marker") << "an empty list leaves the clipboard alone";
+}
+
+TEST_F(MainWindowActionsTest, CopyItemsWithNothingToCopyAreDisabledAndKeepTheClipboard) {
+  Search("history");
+  const struct {
+    const char* what;
+    // Selects (or not) what the menu would copy and shows it.
+    std::function<void()> show;
+    // The items expected enabled, in menu order.
+    std::vector<bool> enabled;
+  } cases[] = {
+      {"history rows without a selection",
+       [this] {
+         Select(1);
+         app->ShowHistoryVersions();
+         C().historyList.SelectedIndex(0);
+         RightClickBelowTheRows(C().historyList);
+       },
+       {false, false, true}},
+      {"empty history list",
+       [this] {
+         C().historyList.Clear();
+         RightClickBelowTheRows(C().historyList);
+       },
+       {false, false, false}},
+      {"results without a row",
+       [this] {
+         C().resultList.Clear();
+         ClickOn(C().resultList, true);
+       },
+       {true, false, true, true}},
+  };
+  for (const auto& c : cases) {
+    MarkClipboard();
+    std::vector<bool> enabled;
+    WithMenu(c.show, [&](HWND popup) {
+      const std::vector<Ex_MenuItem*> items = ControlsOf<Ex_MenuItem>(popup);
+      for (Ex_MenuItem* item : items) enabled.push_back(item->Disabled() == 0);
+      // Choosing a disabled copy item does nothing.
+      for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i < c.enabled.size() && !c.enabled[i]) ClickInside(popup, items[i]);
+      }
+      // The menu stays up: nothing was chosen.
+      PostMessageW(popup, WM_CLOSE, 0, 0);
+    });
+    EXPECT_EQ(enabled, c.enabled) << c.what;
+    EXPECT_EQ(ClipboardWide(), L"marker") << c.what;
+  }
+}
+
+TEST_F(MainWindowActionsTest, AnAddressTheSystemCannotOpenIsTold) {
+  app->SetAddressOpener([this](std::string_view address) {
+    opened.emplace_back(address);
+    return false;
+  });
+  Search("open");
+  Select(1);
+  Text told;
+  WithMessageBox([this] { app->OpenStorePage(); },
+                 [&](HWND box) {
+                   for (Ex_Label* label : ControlsOf<Ex_Label>(box)) {
+                     if (static_cast<Ex_Control*>(label) != Ex_Window::FromHandle(box)->Title())
+                       told = label->Caption();
+                   }
+                   PostMessageW(box, WM_CLOSE, 0, 0);
+                 });
+  EXPECT_EQ(opened.size(), 1u);
+  EXPECT_EQ(told, "无法打开网页，请检查默认浏览器后重试！");
 }
 
 TEST_F(MainWindowActionsTest, OnlyWebAddressesAreOpened) {

@@ -36,7 +36,10 @@ class MainWindowTest : public testing::Test {
       }
       return app->HandleWindowMessage(message, wParam, lParam);
     });
-    app->SetAddressOpener([this](std::string_view address) { opened.emplace_back(address); });
+    app->SetAddressOpener([this](std::string_view address) {
+      opened.emplace_back(address);
+      return true;
+    });
   }
   void TearDown() override {
     // No icon thread of this test may deliver into the next one.

@@ -9,6 +9,7 @@
 #include <tlhelp32.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <optional>
 
@@ -245,6 +246,38 @@ TEST_F(SearchRunTest, AnswersThatAreNoWholeResultListEndWithTheErrorStatus) {
     EXPECT_EQ(display_.LastStatus(), "搜索出错，请重试！") << keyword;
     EXPECT_FALSE(display_.busy) << keyword;
     EXPECT_EQ(FileSize(run_.AnswerFolder() + run_.AnswerFileName()), -1) << keyword;
+  }
+}
+
+TEST_F(SearchRunTest, EachKindOfFailureSaysWhatFailed) {
+  const char* setting = std::getenv("ZORVANE_SEARCH_HOST");
+  ASSERT_NE(setting, nullptr);
+  const Text service = setting;
+  // A service that never answers is given up after a short deadline here.
+  run_.SetDownloadTimeLimit(3s);
+  const struct {
+    const char* keyword;
+    // Where the service is; the fake service when empty. Port 1: nothing
+    // listens there, the connection is refused.
+    const char* base;
+    const char* status;
+  } cases[] = {
+      {"refused", "http://127.0.0.1:1", "无法连接搜索服务，请检查网络后重试！"},
+      {"noanswer", "", "搜索服务响应超时，请稍后重试！"},
+      {"busy403", "", "搜索服务繁忙，请稍等片刻再试！"},
+      {"busy429", "", "搜索服务繁忙，请稍等片刻再试！"},
+      {"busy429wait", "", "搜索服务繁忙，请30秒后再试！"},
+      {"busy429date", "", "搜索服务繁忙，请10分钟后再试！"},
+      {"error500", "", "搜索出错，请重试！"},
+      {"wrongshape", "", "搜索出错，请重试！"},
+  };
+  for (const auto& c : cases) {
+    _putenv_s("ZORVANE_SEARCH_HOST", *c.base ? c.base : service.c_str());
+    Search(c.keyword);
+    _putenv_s("ZORVANE_SEARCH_HOST", service.c_str());
+    EXPECT_EQ(display_.LastStatus(), c.status) << c.keyword;
+    EXPECT_TRUE(display_.rows.empty()) << c.keyword << ": a refusal's body is no answer";
+    EXPECT_FALSE(display_.busy) << c.keyword;
   }
 }
 

@@ -22,7 +22,11 @@ Routes (query values are percent-encoded UTF-8):
       that is an object; "cutanswer" the 50-app answer cut off in its
       middle (the connection closes); "slowanswer" the 50-app answer in
       2 KB pieces 50 ms apart; "heldicons" 50 apps whose artwork is held
-      (below); anything else 50 apps (12 free) or 200 apps (50 free).
+      (below); "noanswer" never (the request is read and left unanswered);
+      "busy403" and "busy429" the 50 apps with that status (a service
+      turning a busy client away), "busy429wait" with "Retry-After: 30",
+      "busy429date" with a Retry-After date 600 s ahead; anything else 50
+      apps (12 free) or 200 apps (50 free).
       See search_answers.py. While the hold "search" is on, the first half
       of an answer is sent at once and the rest once it is released.
   /lookup?id=N&country=cn&entity=software
@@ -34,7 +38,9 @@ Routes (query values are percent-encoded UTF-8):
       "versions", id 2 with no versions,
       id 3 never (the request is read and left unanswered), id 4 with an
       answer cut off in its middle, id 6 with versions without dates, id 7
-      with versions whose dates are none. While the hold "history" is on,
+      with versions whose dates are none, ids 403 and 429 with their
+      versions and that status, id 4291 the same as 429 with "Retry-After:
+      30". While the hold "history" is on,
       the answer waits until it is released.
   /artwork/<id>/source/<W>x<H>bb.<jpg|gif|bmp>
       A small real image for 32x32bb, 404 for any other size. While the
@@ -99,6 +105,7 @@ is logged with what arrived first, then closed unanswered.
 """
 
 import argparse
+import email.utils
 import os
 import re
 import socketserver
@@ -118,6 +125,7 @@ REASONS = {
     302: "Found", 303: "See Other", 304: "Not Modified", 307: "Temporary Redirect",
     400: "Bad Request", 401: "Unauthorized", 403: "Forbidden", 404: "Not Found",
     407: "Proxy Authentication Required", 416: "Range Not Satisfiable",
+    429: "Too Many Requests",
     500: "Internal Server Error", 502: "Bad Gateway", 503: "Service Unavailable",
 }
 
@@ -407,10 +415,15 @@ def search(request, server):
     if not match:
         return Response(400, b'{"errorMessage":"Invalid query"}', "text/javascript; charset=utf-8")
     keyword = urllib.parse.unquote(match.group(1), encoding="utf-8")
+    if keyword == "noanswer":
+        return "hang"
     limit = int(match.group(2) or match.group(3))
     status, body = search_answers.search_answer(keyword, limit, server.base_address())
     content_type = "text/javascript; charset=utf-8" if status == 200 else "text/html"
     response = Response(status, body, content_type)
+    busy = BUSY_SEARCHES.get(keyword)
+    if busy:
+        response = busy_response(busy[0], busy[1], body)
     if keyword == "cutanswer":
         response.send_bytes = len(body) // 2
     if keyword == "slowanswer":
@@ -420,10 +433,33 @@ def search(request, server):
     return response
 
 
+# Searches and histories a busy service turns away: (status, Retry-After).
+# The bodies are good answers, which a client must not take for one.
+BUSY_SEARCHES = {
+    "busy403": (403, None),
+    "busy429": (429, None),
+    "busy429wait": (429, "30"),
+    "busy429date": (429, "date+600"),
+}
+BUSY_HISTORIES = {"403": (403, None), "429": (429, None), "4291": (429, "30")}
+
+
+def busy_response(status, retry_after, body):
+    response = Response(status, body, "application/json")
+    if retry_after == "date+600":
+        retry_after = email.utils.formatdate(time.time() + 600, usegmt=True)
+    if retry_after:
+        response.lines.append("Retry-After: " + retry_after)
+    return response
+
+
 def history(app_id):
     if app_id == "3":
         return "hang"
     status, body = search_answers.history_answer(app_id)
+    busy = BUSY_HISTORIES.get(app_id)
+    if busy:
+        return busy_response(busy[0], busy[1], body)
     response = Response(status, body, "application/json")
     if app_id == "4":
         response.send_bytes = len(body) // 2
