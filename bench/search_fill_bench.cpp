@@ -114,7 +114,8 @@ class BareList {
 int wmain() {
   StartFramework();
   const std::string answer = MakeSearchAnswer(kApps);
-  const Text path = TemporaryFolder() + "zorvane_search_fill_bench.TmP";
+  // The benchmark seam reads its answer by a GBK path.
+  const Text path = FromWide(TemporaryFolder()) + "zorvane_search_fill_bench.TmP";
   const auto writeAnswer = [&] {
     std::ofstream(std::filesystem::path(ToWindowsWide(path)), std::ios::binary) << answer;
   };

@@ -72,7 +72,7 @@ void PumpPending() {
 // The answer files in the temporary folder.
 std::set<std::wstring> AnswerFiles() {
   std::set<std::wstring> names;
-  const std::wstring pattern = ToWindowsWide(TemporaryFolder(), kCodePageGbk) + L"Veviv_Udede_*";
+  const std::wstring pattern = AsWindowsWide(TemporaryFolder()) + L"Veviv_Udede_*";
   WIN32_FIND_DATAW found{};
   const HANDLE search = FindFirstFileW(pattern.c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) return names;

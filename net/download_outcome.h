@@ -10,6 +10,8 @@ enum class DownloadOutcome {
   kFailed,      // the file was not touched: no answer, a refused status,
                 // or the file could not be opened
   kAbandoned,   // the caller stopped waiting (the program is quitting)
+  kStopped,     // the caller stopped it (the user did): nothing more is
+                // written to the file
   kTooLarge,    // the body is larger than a download may be: a file begun
                 // for it has been removed
 };

@@ -3,10 +3,8 @@
 #include <atomic>
 #include <memory>
 
-#include "net/file_access.h"
 #include "net/http_headers.h"
 #include "net/message_pump_wait.h"
-#include "net/text_encoding.h"
 #include "net/windows_handles.h"
 
 namespace {
@@ -28,8 +26,8 @@ struct DownloadJob {
   CookieJar cookies;
   HttpSession session{cookies};
   Text address;
-  Text folder;
-  Text fileName;
+  // The caller's, touched only in the limit's guarded steps.
+  HeldFile* file = nullptr;
   std::int32_t bufferMegabytes = 16;
   DownloadProgress progress;
   Text body;
@@ -42,21 +40,9 @@ DWORD WINAPI DownloadWorker(void* argument) {
   const std::unique_ptr<std::shared_ptr<DownloadJob>> handoff(
       static_cast<std::shared_ptr<DownloadJob>*>(argument));
   DownloadJob& job = **handoff;
-  job.outcome = RunDownload(job.session, job.address, job.folder, job.fileName, job.bufferMegabytes,
-                            job.progress, job.body, job.limit);
+  job.outcome = RunDownload(job.session, job.address, *job.file, job.bufferMegabytes, job.progress,
+                            job.body, job.limit);
   return 0;
-}
-
-// A GBK folder name may end in a character whose second byte is 0x5C, so
-// the last character, not the last byte, must be the backslash.
-bool EndsWithBackslash(std::string_view folder) {
-  bool lastIsBackslash = false;
-  for (std::size_t at = 0; at < folder.size();) {
-    const std::size_t length = GbkCharacterLength(folder, at);
-    lastIsBackslash = length == 1 && folder[at] == '\\';
-    at += length;
-  }
-  return lastIsBackslash;
 }
 
 // Opens, prepares and sends one request; false at the first step that fails.
@@ -85,14 +71,12 @@ bool FileCanTake(const HttpSession& session, std::int64_t fileSize) {
 
 }  // namespace
 
-DownloadOutcome RunDownload(HttpSession& session, std::string_view address, std::string_view folder,
-                            std::string_view fileName, std::int32_t bufferMegabytes,
-                            const DownloadProgress& progress, std::string_view body,
-                            const TransferLimit& limit) {
+DownloadOutcome RunDownload(HttpSession& session, std::string_view address, HeldFile& file,
+                            std::int32_t bufferMegabytes, const DownloadProgress& progress,
+                            std::string_view body, const TransferLimit& limit) {
   const std::string_view verb = body.empty() ? "GET" : "POST";
-  Text folderPath(folder);
-  if (!EndsWithBackslash(folderPath)) folderPath += '\\';
-  const std::int64_t existing = FileSize(folderPath + Text(fileName));
+  std::int64_t existing = 0;
+  limit.GuardedLook([&] { existing = file.Size(); });
   const Text range = existing > 0 ? "bytes=" + std::to_string(existing) + "-" : Text();
   if (!SendRequest(session, address, verb, range, body, limit)) return DownloadOutcome::kFailed;
   // A server that answers another range or has nothing beyond the file's
@@ -103,18 +87,16 @@ DownloadOutcome RunDownload(HttpSession& session, std::string_view address, std:
       !SendRequest(session, address, verb, {}, body, limit)) {
     return DownloadOutcome::kFailed;
   }
-  return session.DownloadToFile(folderPath, fileName, bufferMegabytes, progress, limit);
+  return session.DownloadToFile(file, bufferMegabytes, progress, limit);
 }
 
-DownloadOutcome DownloadTask(HttpSession& session, std::string_view address,
-                             std::string_view folder, std::string_view fileName,
+DownloadOutcome DownloadTask(HttpSession& session, std::string_view address, HeldFile& file,
                              std::int32_t bufferMegabytes, const DownloadProgress& progress,
                              std::string_view body, std::chrono::milliseconds timeLimit,
-                             std::int64_t sizeLimit) {
+                             std::int64_t sizeLimit, const std::atomic<bool>* stop) {
   auto job = std::make_shared<DownloadJob>(session.Cookies());
   job->address = address;
-  job->folder = folder;
-  job->fileName = fileName;
+  job->file = &file;
   job->bufferMegabytes = bufferMegabytes;
   job->progress = progress;
   job->body = body;
@@ -126,7 +108,7 @@ DownloadOutcome DownloadTask(HttpSession& session, std::string_view address,
     return DownloadOutcome::kFailed;
   }
 
-  const PumpWaitEnd end = WaitPumpingMessages(thread.get(), timeLimit + kStopGrace);
+  const PumpWaitEnd end = WaitPumpingMessages(thread.get(), timeLimit + kStopGrace, stop);
   if (end == PumpWaitEnd::kSignalled) {
     session.TakeExchange(job->session);
     session.Cookies() = job->cookies;
@@ -139,6 +121,7 @@ DownloadOutcome DownloadTask(HttpSession& session, std::string_view address,
   job->stop->Stop();
   job->session.Cancel();
   if (end == PumpWaitEnd::kQuit) return DownloadOutcome::kAbandoned;
+  if (end == PumpWaitEnd::kStopped) return DownloadOutcome::kStopped;
   session.GiveUpTimedOut();
   return job->stop->AnyStepRun() ? DownloadOutcome::kIncomplete : DownloadOutcome::kFailed;
 }

@@ -1,12 +1,11 @@
 // Native stand-in for the Windows file functions, for tests and tools on the
 // build host: paths are passed to the C library as they are.
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <memory>
 
+#include "net/code_page.h"
 #include "net/file_access.h"
 
 namespace {
@@ -35,21 +34,14 @@ bool RemoveFile(std::string_view path) {
   return std::remove(Text(path).c_str()) == 0;
 }
 
-bool CreateNewFile(std::string_view path) {
-  const int file = open(Text(path).c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
-  if (file < 0) return false;
-  close(file);
-  return true;
-}
-
-bool RemoveUnusedFile(std::string_view path) {
-  return RemoveFile(path);
-}
-
 std::int64_t FileSize(std::string_view path) {
   struct stat status {};
   if (stat(Text(path).c_str(), &status) != 0 || S_ISDIR(status.st_mode)) return -1;
   return static_cast<std::int64_t>(status.st_size);
+}
+
+std::int64_t FileSize(const FilePath& path) {
+  return FileSize(FromWide(path, kCodePageUtf8));
 }
 
 bool IsDirectory(std::string_view path) {

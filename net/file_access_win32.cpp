@@ -44,23 +44,13 @@ bool RemoveFile(std::string_view path) {
   return DeleteFileW(WidePath(path).c_str()) != FALSE;
 }
 
-bool CreateNewFile(std::string_view path) {
-  const KernelHandle file(CreateFileW(WidePath(path).c_str(), GENERIC_WRITE, 0, nullptr,
-                                      CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
-  return file.get() != INVALID_HANDLE_VALUE;
-}
-
-bool RemoveUnusedFile(std::string_view path) {
-  // Opening it shared with nobody fails while anyone has it open; the file
-  // goes when this handle closes.
-  const KernelHandle file(CreateFileW(WidePath(path).c_str(), DELETE, 0, nullptr, OPEN_EXISTING,
-                                      FILE_FLAG_DELETE_ON_CLOSE, nullptr));
-  return file.get() != INVALID_HANDLE_VALUE;
-}
-
 std::int64_t FileSize(std::string_view path) {
+  return FileSize(ToWide(path, kCodePageGbk));
+}
+
+std::int64_t FileSize(const FilePath& path) {
   WIN32_FILE_ATTRIBUTE_DATA data{};
-  if (!GetFileAttributesExW(WidePath(path).c_str(), GetFileExInfoStandard, &data) ||
+  if (!GetFileAttributesExW(AsWindowsWide(path).c_str(), GetFileExInfoStandard, &data) ||
       (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
     return -1;
   }

@@ -24,6 +24,7 @@
 #include "net/transfer_limit.h"
 #include "net/windows_handles.h"
 
+class HeldFile;
 struct WinHttpAddress;
 
 // The request header block every download sends (CR LF between lines).
@@ -137,16 +138,16 @@ class HttpSession {
   Text ReadResponseText();
   Text ReadResponseText(const TransferLimit& limit);
 
-  // Streams the body into folder + fileName, appending when the answer is a
-  // 206 whose range starts at the file's current size, rewriting it for a
-  // 200. Any other status leaves the file untouched. The folder is created
-  // (one level) when missing. Reads are written in batches of
+  // Streams the body into `file`, appending when the answer is a 206 whose
+  // range starts at the file's current size, rewriting it for a 200. Any
+  // other status leaves the file untouched. Reads are written in batches of
   // ReadsPerWrite(bufferMegabytes). Stops early when `limit` is reached; a
   // body larger than it allows is kTooLarge (refused before anything is
-  // written when its length is announced). Writes and progress calls are
-  // the limit's guarded steps, and the file is open only within them.
-  DownloadOutcome DownloadToFile(std::string_view folder, std::string_view fileName,
-                                 std::int32_t bufferMegabytes = 16,
+  // written when its length is announced, emptied from the file when it
+  // is found while reading). Every step that touches the file, and every
+  // progress call, is one of the limit's guarded steps: once the limit is
+  // stopped, the caller may let the file go.
+  DownloadOutcome DownloadToFile(HeldFile& file, std::int32_t bufferMegabytes = 16,
                                  const DownloadProgress& progress = {},
                                  const TransferLimit& limit = {});
 

@@ -2,8 +2,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "net/code_page.h"
-#include "net/file_access.h"
+#include "net/held_file.h"
 #include "net/http_headers.h"
 #include "net/http_session.h"
 #include "net/win_http_request.h"
@@ -13,41 +12,19 @@ namespace {
 constexpr std::uint32_t kStatusOk = 200;
 constexpr std::uint32_t kStatusPartialContent = 206;
 
-// The file opened for writing at its end (others may read it meanwhile,
-// not write it); INVALID_HANDLE_VALUE when it cannot be.
-KernelHandle OpenForWriting(std::string_view path, DWORD disposition) {
-  // Deletable while open: a caller that gave the transfer up may delete the
-  // file in the middle of a write; it goes when the write lets go of it.
-  KernelHandle file(CreateFileW(ToWindowsWide(path, kCodePageGbk).c_str(), GENERIC_WRITE,
-                                FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, disposition,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (file.get() != INVALID_HANDLE_VALUE) SetFilePointer(file.get(), 0, nullptr, FILE_END);
-  return file;
-}
-
 // Appends one batch of pieces to the file; false when it refused them.
-bool AppendPieces(std::string_view path, const std::vector<Bytes>& pieces) {
-  if (pieces.empty()) return true;
-  const KernelHandle file = OpenForWriting(path, OPEN_EXISTING);
-  if (file.get() == INVALID_HANDLE_VALUE) return false;
+bool AppendPieces(HeldFile& file, const std::vector<Bytes>& pieces) {
   for (const Bytes& piece : pieces) {
-    DWORD written = 0;
-    if (!WriteFile(file.get(), piece.data(), static_cast<DWORD>(piece.size()), &written, nullptr) ||
-        written != piece.size()) {
-      return false;
-    }
+    if (!file.Append(piece)) return false;
   }
   return true;
 }
 
 }  // namespace
 
-DownloadOutcome HttpSession::DownloadToFile(std::string_view folder, std::string_view fileName,
-                                            std::int32_t bufferMegabytes,
+DownloadOutcome HttpSession::DownloadToFile(HeldFile& file, std::int32_t bufferMegabytes,
                                             const DownloadProgress& progress,
                                             const TransferLimit& limit) {
-  const Text path = Text(folder) + Text(fileName);
-
   // Which body this is decides how it may be written: a 206 continues the
   // file only when its range starts exactly where the file ends (or starts
   // at 0, which rewrites it); anything but 200 and such a 206 is no body of
@@ -61,7 +38,9 @@ DownloadOutcome HttpSession::DownloadToFile(std::string_view folder, std::string
   if (statusCode_ == kStatusPartialContent) {
     if (!range || range->first < 0) return DownloadOutcome::kFailed;
     if (range->first > 0) {
-      if (range->first != FileSize(path)) return DownloadOutcome::kFailed;
+      std::int64_t size = -1;
+      limit.GuardedLook([&] { size = file.Size(); });
+      if (range->first != size) return DownloadOutcome::kFailed;
       append = true;
     }
     total = range->total > 0 ? range->total : 0;
@@ -74,17 +53,11 @@ DownloadOutcome HttpSession::DownloadToFile(std::string_view folder, std::string
   }
   if (!limit.Allows(total)) return DownloadOutcome::kTooLarge;
 
-  // Creating (or truncating) the file is the first step that touches it.
-  // The file is open only within the guarded steps: once the transfer is
-  // stopped nothing of it holds the file, so whoever stopped it may delete
-  // the file, or give its name to the next download, at once.
-  bool created = false;
-  limit.Guarded([&] {
-    if (!IsDirectory(folder) && !CreateFolder(folder)) return;
-    created =
-        OpenForWriting(path, append ? OPEN_ALWAYS : CREATE_ALWAYS).get() != INVALID_HANDLE_VALUE;
-  });
-  if (!created) return DownloadOutcome::kFailed;
+  // Emptying the file for a body from its start is the first step that
+  // touches it.
+  bool ready = append;
+  if (!append) limit.Guarded([&] { ready = file.Truncate(); });
+  if (!ready) return DownloadOutcome::kFailed;
   const std::int32_t batchSize = ReadsPerWrite(bufferMegabytes);
 
   bool cutShort = false;
@@ -121,14 +94,14 @@ DownloadOutcome HttpSession::DownloadToFile(std::string_view folder, std::string
       pieces.push_back(std::move(piece));
     }
     bool written = false;
-    limit.Guarded([&] { written = AppendPieces(path, pieces); });
+    limit.Guarded([&] { written = AppendPieces(file, pieces); });
     if (!written)
       return limit.Stopped() ? DownloadOutcome::kAbandoned : DownloadOutcome::kIncomplete;
     if (IsClosed()) break;
   }
   if (tooLarge) {
     // Nothing of a body too large to be an answer is kept, nor resumed later.
-    limit.Guarded([&] { RemoveFile(path); });
+    limit.Guarded([&] { file.Truncate(); });
     return DownloadOutcome::kTooLarge;
   }
   if (cutShort || (total > 0 && position != total)) return DownloadOutcome::kIncomplete;

@@ -4,7 +4,8 @@
 
 #include "net/message_pump.h"
 
-PumpWaitEnd WaitPumpingMessages(HANDLE handle, std::optional<std::chrono::milliseconds> limit) {
+PumpWaitEnd WaitPumpingMessages(HANDLE handle, std::optional<std::chrono::milliseconds> limit,
+                                const std::atomic<bool>* stop) {
   using Clock = std::chrono::steady_clock;
   const Clock::time_point deadline = limit ? Clock::now() + *limit : Clock::time_point::max();
   for (;;) {
@@ -24,6 +25,7 @@ PumpWaitEnd WaitPumpingMessages(HANDLE handle, std::optional<std::chrono::millis
     MSG message;
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
       if (!HandleQueuedMessage(message)) return PumpWaitEnd::kQuit;
+      if (stop && stop->load()) return PumpWaitEnd::kStopped;
       // Messages that keep coming (a timer storm, a window that posts to
       // itself) must not hold the wait past its end.
       if (WaitForSingleObject(handle, 0) == WAIT_OBJECT_0) return PumpWaitEnd::kSignalled;

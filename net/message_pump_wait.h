@@ -3,6 +3,7 @@
 // every window message and dispatches it, so the windows stay responsive.
 #include <windows.h>
 
+#include <atomic>
 #include <chrono>
 #include <optional>
 
@@ -12,7 +13,11 @@ enum class PumpWaitEnd {
   kQuit,       // a WM_QUIT arrived; it has been posted again for the
                // thread's own message loop
   kFailed,     // the handle cannot be waited on
+  kStopped,    // a message handled meanwhile set the stop flag
 };
 
+// `stop`, when given, is looked at after every message handled: a handler
+// that sets it (the user stopping what is waited for) ends the wait.
 PumpWaitEnd WaitPumpingMessages(HANDLE handle,
-                                std::optional<std::chrono::milliseconds> limit = std::nullopt);
+                                std::optional<std::chrono::milliseconds> limit = std::nullopt,
+                                const std::atomic<bool>* stop = nullptr);

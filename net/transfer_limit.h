@@ -41,6 +41,15 @@ class TransferStop {
     step();
     return true;
   }
+  // Runs `look`, a step that only reads what the waiting thread handed
+  // over, unless the transfer has been stopped; it counts as no step run.
+  template <typename Look>
+  bool GuardedLook(Look&& look) {
+    const std::lock_guard lock(mutex_);
+    if (stopped_) return false;
+    look();
+    return true;
+  }
   // Whether any guarded step has run.
   bool AnyStepRun() const { return stepsRun_; }
 
@@ -97,6 +106,14 @@ class TransferLimit {
       return true;
     }
     return stop_->Guarded(std::forward<Step>(step));
+  }
+  template <typename Look>
+  bool GuardedLook(Look&& look) const {
+    if (!stop_) {
+      look();
+      return true;
+    }
+    return stop_->GuardedLook(std::forward<Look>(look));
   }
 
  private:

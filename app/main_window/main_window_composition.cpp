@@ -83,8 +83,9 @@ void Application::BindHandlers() {
   c.keywordBox.BindEvent(WM_KEYDOWN, [this](Ex_Control*, Ex_Control*, UINT, WPARAM key, LPARAM) {
     if (key == VK_RETURN) StartSearch();
   });
-  c.searchButton.BindEvent(
-      kMsgClick, [this](Ex_Control*, Ex_Control*, UINT, WPARAM, LPARAM) { StartSearch(); });
+  c.searchButton.BindEvent(kMsgClick, [this](Ex_Control*, Ex_Control*, UINT, WPARAM, LPARAM) {
+    search_.StartOrStopSearch();
+  });
   c.resultList.BindEvent(WM_RBUTTONUP, [this](Ex_Control*, Ex_Control*, UINT, WPARAM, LPARAM) {
     PopupListMenu(controls_.resultMenu);
   });

@@ -26,8 +26,8 @@ void MainWindowSearchDisplay::ShowBusy(bool busy) {
   // Disabling takes the focus; a search started by Enter gives it back so
   // that Enter can search again.
   if (busy) keywordHadFocus_ = keywordBox.HasFocus();
+  // The button stays enabled: while busy, a click on it stops the search.
   controls_.searchButton.Caption(Text(busy ? kSearchButtonBusy : kSearchButtonIdle));
-  controls_.searchButton.Disabled(busy ? 1 : 0);
   keywordBox.Disabled(busy ? 1 : 0);
   if (!busy && keywordHadFocus_) {
     if (Ex_Window* window = Ex_Window::FromHandle(window_))

@@ -19,6 +19,9 @@ LRESULT Application::HandleWindowMessage(UINT message, WPARAM wParam, LPARAM lPa
       if (wParam != kAnswerTimerId) return -1;
       search_.OnAnswerTimer();
       return 0;
+    case WM_KEYDOWN:
+      // Escape stops a running search, whichever control has the focus.
+      return wParam == VK_ESCAPE && search_.StopSearch() ? 0 : -1;
     case WM_CLOSE:
       // The close animation handles the messages that come meanwhile: no
       // answer tick may start filling a window that goes.

@@ -43,9 +43,10 @@ class Application {
   void ComposeMainWindow(Ex_Window& window);
 
   // The main window's messages that belong to the application: the answer
-  // timer's ticks, the icons' arrivals, kMsgOpenHistory, and the close, which
-  // ends a search that waits for its answer (the window's own close goes on:
-  // −1). −1 for every other message.
+  // timer's ticks, the icons' arrivals, kMsgOpenHistory, Escape while a
+  // search runs, which stops it, and the close, which ends a search that
+  // waits for its answer (the window's own close goes on: −1). −1 for every
+  // other message.
   LRESULT HandleWindowMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
   // The actions.

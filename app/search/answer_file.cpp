@@ -2,18 +2,7 @@
 
 #include <string>
 
-#include "net/file_access.h"
-
-namespace {
-
-// True when nothing of that name is left in the folder afterwards.
-bool FreeName(std::string_view path) {
-  if (FileSize(path) == -1) return true;
-  RemoveFile(path);
-  return FileSize(path) == -1;
-}
-
-}  // namespace
+#include "net/code_page.h"
 
 Text NumberedFileName(std::string_view fileName, int number) {
   const std::size_t dot = fileName.rfind('.');
@@ -25,12 +14,12 @@ Text NumberedFileName(std::string_view fileName, int number) {
   return name;
 }
 
-Text ClaimAnswerFile(std::string_view folder, std::string_view fileName) {
-  const Text base(folder);
-  if (FreeName(base + Text(fileName))) return Text(fileName);
-  for (int number = 2; number <= kAnswerFileNumberedNames + 1; ++number) {
-    Text numbered = NumberedFileName(fileName, number);
-    if (FreeName(base + numbered)) return numbered;
+AnswerFileClaim ClaimAnswerFile(const FilePath& folder, std::string_view fileName) {
+  for (int number = 1; number <= kAnswerFileNumberedNames + 1; ++number) {
+    Text name = number == 1 ? Text(fileName) : NumberedFileName(fileName, number);
+    if (std::unique_ptr<HeldFile> file = HeldFile::CreateNew(folder + ToWide(name))) {
+      return {std::move(name), std::move(file)};
+    }
   }
   return {};
 }

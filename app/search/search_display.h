@@ -18,9 +18,9 @@ class SearchDisplay {
   virtual bool SearchMoreChecked() = 0;
 
   virtual void SetStatus(std::string_view status) = 0;
-  // Busy: the search button reads "正在搜索" and it, then the keyword box,
-  // are disabled. Not busy: "开始搜索", the button then the keyword box
-  // enabled.
+  // Busy: the search button reads "停止搜索" (a click on it stops the
+  // search) and the keyword box is disabled. Not busy: "开始搜索", the
+  // keyword box enabled.
   virtual void ShowBusy(bool busy) = 0;
   // Removes every row of the result list and every image of its image list.
   virtual void ClearResults() = 0;

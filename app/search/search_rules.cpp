@@ -79,6 +79,13 @@ Text SearchingStatus(std::string_view keyword) {
   return status;
 }
 
+Text StoppedStatus(std::string_view keyword) {
+  Text status = "已停止搜索“";
+  status += KeywordForStatus(keyword);
+  status += "”相关应用";
+  return status;
+}
+
 Text ResultStatus(std::string_view keyword, std::int32_t count, bool hidePaid, std::int32_t shown) {
   Text status = "本次搜索共搜到“";
   status += KeywordForStatus(keyword);

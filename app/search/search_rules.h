@@ -49,10 +49,13 @@ bool IsRowShown(std::string_view price, bool hidePaid);
 
 Text SearchingStatus(std::string_view keyword);
 Text ResultStatus(std::string_view keyword, std::int32_t count, bool hidePaid, std::int32_t shown);
+// The status after the user stopped the search for `keyword`.
+Text StoppedStatus(std::string_view keyword);
 
 // Texts of the search button and the status line.
 inline constexpr std::string_view kSearchButtonIdle = "开始搜索";
-inline constexpr std::string_view kSearchButtonBusy = "正在搜索";
+// While a search runs the button stops it, and says so.
+inline constexpr std::string_view kSearchButtonBusy = "停止搜索";
 inline constexpr std::string_view kSearchFailedStatus = "搜索出错，请重试！";
 inline constexpr std::string_view kSearchUnreachableStatus = "无法连接搜索服务，请检查网络后重试！";
 inline constexpr std::string_view kSearchTimedOutStatus = "搜索服务响应超时，请稍后重试！";

@@ -3,13 +3,13 @@
 #include <windows.h>
 
 #include <optional>
+#include <vector>
 
 #include "app/search/answer_file.h"
 #include "app/services/store_address.h"
 #include "app/services/service_answers.h"
 #include "net/code_page.h"
 #include "net/download_task.h"
-#include "net/file_access.h"
 
 namespace {
 
@@ -21,12 +21,20 @@ LocalDateTime LocalNow() {
 
 }  // namespace
 
-Text TemporaryFolder() {
-  wchar_t folder[MAX_PATH + 1] = {};
-  const DWORD length = GetTempPathW(MAX_PATH + 1, folder);
-  Text text = length > 0 && length <= MAX_PATH ? FromWindowsWide(folder, kCodePageGbk) : Text();
-  if (text.empty() || text.back() != '\\') text += '\\';
-  return text;
+FilePath TemporaryFolder() {
+  // Kept in UTF-16 all the way to the file calls: a user name of letters
+  // outside the program's code page would not survive a conversion.
+  std::vector<wchar_t> folder(MAX_PATH + 1);
+  DWORD length = GetTempPathW(static_cast<DWORD>(folder.size()), folder.data());
+  if (length >= folder.size()) {
+    folder.resize(length + 1);
+    length = GetTempPathW(static_cast<DWORD>(folder.size()), folder.data());
+  }
+  FilePath path = length > 0 && length < folder.size()
+                      ? FromWindowsWide(std::wstring_view(folder.data(), length))
+                      : FilePath();
+  if (path.empty() || path.back() != u'\\') path += u'\\';
+  return path;
 }
 
 SearchRun::SearchRun(HttpSession& session, IconLoader& icons)
@@ -34,17 +42,8 @@ SearchRun::SearchRun(HttpSession& session, IconLoader& icons)
       icons_(icons),
       answerTicks_(std::make_shared<std::atomic<std::int32_t>>(0)) {}
 
-SearchRun::~SearchRun() {
-  RemoveAnswerFile();
-}
-
-bool SearchRun::RemoveAnswerFile() {
-  if (pendingAnswerFile_.empty()) return true;
-  // A worker given up may be in the middle of a write: then the file is only
-  // marked for deletion and goes when the write lets go of it.
-  if (!RemoveFile(pendingAnswerFile_) && FileSize(pendingAnswerFile_) != -1) return false;
-  pendingAnswerFile_.clear();
-  return true;
+FilePath SearchRun::AnswerFilePath() const {
+  return answerFolder_ + ToWide(answerFileName_);
 }
 
 void SearchRun::StartSearch() {
@@ -58,32 +57,35 @@ void SearchRun::StartSearch() {
   searchUrl_ =
       appId ? BuildLookupUrl(*appId) : BuildSearchUrl(keyword, display_->SearchMoreChecked());
   answerFolder_ = TemporaryFolder();
-  answerFileName_ = ClaimAnswerFile(answerFolder_, ::AnswerFileName(LocalNow()));
+  AnswerFileClaim claim = ClaimAnswerFile(answerFolder_, ::AnswerFileName(LocalNow()));
+  answerFileName_ = std::move(claim.name);
+  answerFile_ = std::move(claim.file);
   display_->ClearResults();
   // Icons of the last search that arrive from now on are not shown.
   icons_.ResetIconJobs(0);
   display_->SetStatus(SearchingStatus(statusKeyword_));
   display_->ShowBusy(true);
-  if (answerFileName_.empty()) {
+  if (!answerFile_) {
     EndWithError(kSearchFailedStatus);
     return;
   }
 
   state_ = SearchState::kDownloading;
-  // The last search's file, if it could not be deleted then, is not
-  // forgotten.
-  RemoveAnswerFile();
-  pendingAnswerFile_ = answerFolder_ + answerFileName_;
+  stopRequested_ = false;
   const std::shared_ptr<std::atomic<std::int32_t>> ticks = answerTicks_;
-  lastDownload_ =
-      DownloadTask(session_, searchUrl_, answerFolder_, answerFileName_, 16,
-                   [ticks](std::int64_t, std::int64_t, std::int64_t) { ticks->store(0); }, {},
-                   downloadTimeLimit_);
+  lastDownload_ = DownloadTask(
+      session_, searchUrl_, *answerFile_, 16,
+      [ticks](std::int64_t, std::int64_t, std::int64_t) { ticks->store(0); }, {},
+      downloadTimeLimit_, kMostAnswerBytes, &stopRequested_);
   lastFailure_ = session_.Failure();
   if (lastDownload_ == DownloadOutcome::kAbandoned) {
     // The program is ending: the window may be gone, so nothing is shown.
     state_ = SearchState::kIdle;
-    RemoveAnswerFile();
+    answerFile_.reset();
+    return;
+  }
+  if (lastDownload_ == DownloadOutcome::kStopped) {
+    EndStopped();
     return;
   }
   answerTicks_->store(0);
@@ -99,17 +101,42 @@ void SearchRun::OnAnswerTimer() {
   ShowSearchResults();
 }
 
+bool SearchRun::StopSearch() {
+  switch (state_) {
+    case SearchState::kIdle:
+      return false;
+    case SearchState::kDownloading:
+    case SearchState::kFilling:
+      // The wait or the fill ends the search once this message is handled.
+      stopRequested_ = true;
+      return true;
+    case SearchState::kWaiting:
+      display_->StopAnswerTimer();
+      session_.CloseRequest();
+      EndStopped();
+      return true;
+  }
+  return false;
+}
+
+void SearchRun::StartOrStopSearch() {
+  if (!StopSearch()) StartSearch();
+}
+
 void SearchRun::AbandonWaitingAnswer() {
   if (state_ != SearchState::kWaiting) return;
   display_->StopAnswerTimer();
-  RemoveAnswerFile();
+  answerFile_.reset();
   state_ = SearchState::kIdle;
 }
 
 void SearchRun::ShowSearchResults() {
   state_ = SearchState::kFilling;
-  SearchAnswer answer = ReadSearchAnswer(pendingAnswerFile_, display_->HidePaidChecked());
-  RemoveAnswerFile();
+  stopRequested_ = false;
+  const Bytes body =
+      answerFile_->ReadAll(static_cast<std::size_t>(kMostAnswerBytes)).value_or(Bytes{});
+  answerFile_.reset();
+  SearchAnswer answer = ParseSearchAnswer(body, display_->HidePaidChecked());
   // A body that did not arrive whole is no answer, whatever it parses to.
   if (lastDownload_ != DownloadOutcome::kComplete) answer = SearchAnswer{};
   FillResults(answer);
@@ -118,6 +145,7 @@ void SearchRun::ShowSearchResults() {
 void SearchRun::ShowAnswerFile(std::string_view answerFilePath) {
   if (state_ != SearchState::kIdle || !display_) return;
   state_ = SearchState::kFilling;
+  stopRequested_ = false;
   isLookup_ = false;
   statusKeyword_ = display_->Keyword();
   lastFailure_ = {};
@@ -140,6 +168,10 @@ void SearchRun::FillResults(const SearchAnswer& answer) {
       state_ = SearchState::kIdle;
       return;
     }
+    if (stopRequested_) {
+      EndStopped();
+      return;
+    }
   }
   if (display_->HidePaidChecked()) {
     display_->SetStatus(ResultStatus(statusKeyword_, resultCount_, true, visibleRowCount_));
@@ -154,7 +186,15 @@ void SearchRun::FillResults(const SearchAnswer& answer) {
 }
 
 void SearchRun::EndWithError(std::string_view status) {
+  answerFile_.reset();
   display_->SetStatus(status);
+  display_->ShowBusy(false);
+  state_ = SearchState::kIdle;
+}
+
+void SearchRun::EndStopped() {
+  answerFile_.reset();
+  display_->SetStatus(StoppedStatus(statusKeyword_));
   display_->ShowBusy(false);
   state_ = SearchState::kIdle;
 }

@@ -6,8 +6,11 @@
 //
 //   idle → downloading → waiting → filling → idle
 //
-// A new search starts only from idle. The answer file is deleted on every
-// path: after reading, and when the program ends in any state.
+// A new search starts only from idle; the user may stop one in any other
+// state, and it is idle at once. The answer file is the search's own from
+// its start (see answer_file.h) and is deleted on every path: after
+// reading, when the search is stopped, and when the program ends in any
+// state.
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -18,6 +21,7 @@
 #include "app/services/service_answers.h"
 #include "net/download_outcome.h"
 #include "net/download_task.h"
+#include "net/held_file.h"
 #include "net/http_session.h"
 #include "net/text_types.h"
 
@@ -33,9 +37,6 @@ class SearchRun {
   // `session` is used by the search downloads alone; `icons` loads the rows'
   // icons.
   SearchRun(HttpSession& session, IconLoader& icons);
-  // Deletes an answer file that was never read (the program ended while
-  // downloading or waiting).
-  ~SearchRun();
   SearchRun(const SearchRun&) = delete;
   SearchRun& operator=(const SearchRun&) = delete;
 
@@ -48,6 +49,14 @@ class SearchRun {
   void OnAnswerTimer();
   // Reads the answer and fills the result list.
   void ShowSearchResults();
+  // The user stops the search (Escape, or the busy search button): the
+  // download ends, the answer file goes, and the status says the search was
+  // stopped. During the download or the fill the search ends as soon as the
+  // message that stopped it has been handled. False when idle: there was
+  // nothing to stop.
+  bool StopSearch();
+  // The search button: a search when idle, else a stop.
+  void StartOrStopSearch();
   // The window closes: a search that waits for its answer timer ends without
   // reading the answer, whose file is deleted now. (A download or a fill in
   // progress ends by itself once the window is gone.)
@@ -65,8 +74,9 @@ class SearchRun {
   // by the tests; the program itself reads none of it.
   SearchState State() const { return state_; }
   const Text& SearchUrl() const { return searchUrl_; }
-  const Text& AnswerFolder() const { return answerFolder_; }
+  const FilePath& AnswerFolder() const { return answerFolder_; }
   const Text& AnswerFileName() const { return answerFileName_; }
+  FilePath AnswerFilePath() const;
   std::int32_t AnswerTickCount() const { return answerTicks_->load(); }
   std::int32_t ResultCount() const { return resultCount_; }
   std::int32_t VisibleRowCount() const { return visibleRowCount_; }
@@ -75,9 +85,7 @@ class SearchRun {
  private:
   void FillResults(const SearchAnswer& answer);
   void EndWithError(std::string_view status);
-  // Deletes the answer file if it is still there; false when it cannot be
-  // deleted. (A download never holds it once DownloadTask has returned.)
-  bool RemoveAnswerFile();
+  void EndStopped();
 
   HttpSession& session_;
   IconLoader& icons_;
@@ -88,7 +96,7 @@ class SearchRun {
   // number its status texts quote.
   bool isLookup_ = false;
   Text statusKeyword_;
-  Text answerFolder_;
+  FilePath answerFolder_;
   Text answerFileName_;
   // Written by the download's worker thread, which may outlive this object.
   std::shared_ptr<std::atomic<std::int32_t>> answerTicks_;
@@ -98,9 +106,15 @@ class SearchRun {
   // Why the last download brought no answer, for the status line.
   ExchangeFailure lastFailure_;
   std::chrono::milliseconds downloadTimeLimit_ = kDownloadTimeLimit;
-  // The answer file between the download's start and its reading.
-  Text pendingAnswerFile_;
+  // The answer file between the download's start and its reading; letting
+  // it go deletes it, also when the program ends while downloading or
+  // waiting.
+  std::unique_ptr<HeldFile> answerFile_;
+  // Set by StopSearch while the download or the fill runs, which look at it
+  // after every message they handle.
+  std::atomic<bool> stopRequested_{false};
 };
 
-// The user's temporary folder as GBK text, ending in a backslash.
-Text TemporaryFolder();
+// The user's temporary folder as the system gives it, ending in a
+// backslash.
+FilePath TemporaryFolder();

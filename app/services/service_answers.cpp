@@ -74,11 +74,15 @@ JsonDocument& HistoryDocument() {
 SearchAnswer ReadSearchAnswer(std::string_view answerFilePath, bool hidePaid) {
   const Bytes bytes =
       ReadWholeFile(answerFilePath, static_cast<std::size_t>(kMostAnswerBytes)).value_or(Bytes{});
+  RemoveFile(answerFilePath);
+  return ParseSearchAnswer(bytes, hidePaid);
+}
+
+SearchAnswer ParseSearchAnswer(const Bytes& bytes, bool hidePaid) {
   SearchAnswer answer;
   JsonDocument& document = SearchDocument();
   document.Reset();
   document.ParseBytes(bytes);
-  RemoveFile(answerFilePath);
 
   // An answer that stops inside its JSON was cut short on the way; its
   // unfinished array counts nothing, and that is no empty result.

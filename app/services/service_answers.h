@@ -45,6 +45,8 @@ struct SearchAnswer {
 // kMostSearchResults elements, the most the service is asked for; count is the number of elements
 // all the same.
 SearchAnswer ReadSearchAnswer(std::string_view answerFilePath, bool hidePaid);
+// The same for an answer already read from its file.
+SearchAnswer ParseSearchAnswer(const Bytes& answer, bool hidePaid);
 
 // One row of the history list.
 struct HistoryVersion {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +11,7 @@
 #include "net/code_page.h"
 #include "net/download_task.h"
 #include "net/file_access.h"
+#include "net/held_file.h"
 #include "net/http_session.h"
 
 namespace {
@@ -51,11 +53,15 @@ class Download : public testing::Test {
   Bytes ReadFile(std::string_view name) const {
     return ReadWholeFile(FilePath(name)).value_or(Bytes{});
   }
+  // The answer file, held for one download; it stays afterwards.
+  std::unique_ptr<HeldFile> Hold() const {
+    return HeldFile::OpenOrCreate(ToWide(FilePath("answer.tmp")));
+  }
 
   DownloadOutcome Run(std::string_view address, std::int32_t bufferMegabytes = 16,
                       const DownloadProgress& progress = {}) {
-    return RunDownload(session_, address, Folder(), "answer.tmp", bufferMegabytes, progress, {},
-                       TransferLimit());
+    const std::unique_ptr<HeldFile> file = Hold();
+    return RunDownload(session_, address, *file, bufferMegabytes, progress, {}, TransferLimit());
   }
 
   DownloadProgress Recorder() {
@@ -149,7 +155,7 @@ TEST_F(Download, APartialAnswerContinuesTheFileOnlyWhereItEnds) {
     ASSERT_TRUE(session_.SetHeader("Range", c.range));
     ASSERT_TRUE(session_.Send());
     ASSERT_EQ(session_.GetStatusCode(), 206u) << c.name;
-    EXPECT_EQ(session_.DownloadToFile(Folder() + "\\", "answer.tmp"), c.outcome) << c.name;
+    EXPECT_EQ(session_.DownloadToFile(*Hold()), c.outcome) << c.name;
     EXPECT_EQ(ReadFile("answer.tmp"), c.after) << c.name;
     session_.CloseRequest();
   }
@@ -160,7 +166,7 @@ TEST_F(Download, RefusedStatusesLeaveTheFileUntouched) {
                                "/respond?status=403&body=denied&case=dl-403",
                                "/respond?status=302&body=moved&case=dl-302"}) {
     EXPECT_EQ(Run(Address(resource)), DownloadOutcome::kFailed) << resource;
-    EXPECT_EQ(FileSize(FilePath("answer.tmp")), -1) << resource;
+    EXPECT_EQ(FileSize(FilePath("answer.tmp")), 0) << resource << ": the file stays empty";
 
     WriteFile("answer.tmp", {'k', 'e', 'e', 'p'});
     EXPECT_EQ(Run(Address(resource)), DownloadOutcome::kFailed) << resource;
@@ -196,30 +202,6 @@ TEST_F(Download, ABodyWithoutLengthIsCompleteAtItsEnd) {
   EXPECT_EQ(ReadFile("answer.tmp"), PatternBytes(0, 700));
   ASSERT_FALSE(calls_.empty());
   EXPECT_EQ(calls_.back(), (ProgressCall{0, 700, -700}));
-}
-
-TEST_F(Download, CreatesAMissingFolderLevel) {
-  const Text folder = Folder() + "\\new";
-  EXPECT_EQ(RunDownload(session_, Address("/file/folder?size=10"), folder, "answer.tmp", 16, {}, {},
-                        TransferLimit()),
-            DownloadOutcome::kComplete);
-  EXPECT_EQ(ReadWholeFile(folder + "\\answer.tmp"), PatternBytes(0, 10));
-}
-
-TEST_F(Download, AFolderWithATrailingBackslashIsUsedAsItIs) {
-  EXPECT_EQ(RunDownload(session_, Address("/file/slash?size=10"), Folder() + "\\", "answer.tmp", 16,
-                        {}, {}, TransferLimit()),
-            DownloadOutcome::kComplete);
-  EXPECT_EQ(ReadFile("answer.tmp"), PatternBytes(0, 10));
-}
-
-TEST_F(Download, AFolderEndingInACharacterWhoseSecondByteIsABackslashGetsItsSeparator) {
-  // 運 is DF 5C in GBK: its last byte looks like a backslash.
-  const Text folder = Folder() + "\\運";
-  EXPECT_EQ(RunDownload(session_, Address("/file/trail?size=10"), folder, "answer.tmp", 16, {}, {},
-                        TransferLimit()),
-            DownloadOutcome::kComplete);
-  EXPECT_EQ(ReadWholeFile(folder + "\\answer.tmp"), PatternBytes(0, 10));
 }
 
 TEST(ReadsPerWrite, HoldsTheBufferSizeToTwoTo256Megabytes) {
@@ -268,8 +250,8 @@ TEST_F(Download, TheTaskRunsOnAWorkerWhileTheCallerDispatchesMessages) {
   timerTicks = 0;
   const UINT_PTR timer = SetTimer(nullptr, 0, 10, CountTick);
   const DownloadOutcome outcome =
-      DownloadTask(session_, Address("/slow?case=dl-task&size=2000&piece=100&delay=20"), Folder(),
-                   "answer.tmp", 16, Recorder());
+      DownloadTask(session_, Address("/slow?case=dl-task&size=2000&piece=100&delay=20"), *Hold(),
+                   16, Recorder());
   KillTimer(nullptr, timer);
   EXPECT_EQ(outcome, DownloadOutcome::kComplete);
   EXPECT_EQ(ReadFile("answer.tmp"), PatternBytes(0, 2000));
@@ -279,8 +261,7 @@ TEST_F(Download, TheTaskRunsOnAWorkerWhileTheCallerDispatchesMessages) {
 }
 
 TEST_F(Download, TheTaskPostsItsBodyWhenGivenOne) {
-  EXPECT_EQ(DownloadTask(session_, Address("/echo?case=dl-post"), Folder(), "answer.tmp", 16, {},
-                         "term=x"),
+  EXPECT_EQ(DownloadTask(session_, Address("/echo?case=dl-post"), *Hold(), 16, {}, "term=x"),
             DownloadOutcome::kComplete);
   const auto requests = RequestsContaining("case=dl-post");
   ASSERT_EQ(requests.size(), 1u);
@@ -303,8 +284,7 @@ class DownloadTimeLimit : public Download, public testing::WithParamInterface<Sl
 TEST_P(DownloadTimeLimit, GivesUpWhenTheLimitHasPassed) {
   constexpr auto kLimit = std::chrono::milliseconds(1000);
   const auto start = Clock::now();
-  EXPECT_EQ(DownloadTask(session_, Address(GetParam().resource), Folder(), "answer.tmp", 16, {}, {},
-                         kLimit),
+  EXPECT_EQ(DownloadTask(session_, Address(GetParam().resource), *Hold(), 16, {}, {}, kLimit),
             GetParam().outcome);
   const auto elapsed = Clock::now() - start;
   EXPECT_GE(elapsed, kLimit - std::chrono::milliseconds(100)) << "ended before its limit";
@@ -326,19 +306,35 @@ void CALLBACK PostQuit(HWND, UINT, UINT_PTR timer, DWORD) {
   PostQuitMessage(7);
 }
 
-TEST(DownloadTask, AQuitMessageEndsTheWaitAndIsKeptForTheMainLoop) {
-  CookieJar jar;
-  HttpSession session(jar);
+TEST_F(Download, AQuitMessageEndsTheWaitAndIsKeptForTheMainLoop) {
   SetTimer(nullptr, 0, 100, PostQuit);
   const auto start = Clock::now();
   // With the program's own time limit: only the quit can end this wait early.
-  EXPECT_EQ(DownloadTask(session, Address("/hang?case=dl-quit"),
-                         std::filesystem::temp_directory_path().string(), "zorvane_quit.tmp"),
+  EXPECT_EQ(DownloadTask(session_, Address("/hang?case=dl-quit"), *Hold()),
             DownloadOutcome::kAbandoned);
   EXPECT_LT(Clock::now() - start, kDownloadTimeLimit / 2);
   MSG message{};
   ASSERT_TRUE(PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
   EXPECT_EQ(message.wParam, 7u);
+}
+
+// The user stops a download whose server never answers: a message handled
+// during the wait sets the stop, and the wait ends at once.
+std::atomic<bool> stopDownload{false};
+void CALLBACK StopDownload(HWND, UINT, UINT_PTR timer, DWORD) {
+  KillTimer(nullptr, timer);
+  stopDownload = true;
+}
+
+TEST_F(Download, AStopSetDuringTheWaitEndsItAtOnce) {
+  stopDownload = false;
+  SetTimer(nullptr, 0, 100, StopDownload);
+  const auto start = Clock::now();
+  EXPECT_EQ(DownloadTask(session_, Address("/hang?case=dl-stop"), *Hold(), 16, {}, {},
+                         kDownloadTimeLimit, kMostAnswerBytes, &stopDownload),
+            DownloadOutcome::kStopped);
+  EXPECT_LT(Clock::now() - start, std::chrono::seconds(2));
+  EXPECT_EQ(ReadFile("answer.tmp"), Bytes{}) << "nothing was written";
 }
 
 }  // namespace

@@ -6,12 +6,6 @@
 #include <fstream>
 #include <random>
 
-#ifdef _WIN32
-#include <windows.h>
-
-#include "net/code_page.h"
-#endif
-
 namespace {
 
 class FileAccess : public testing::Test {
@@ -59,34 +53,5 @@ TEST_F(FileAccess, AnEmptyFileReadsAsNoBytes) {
   ASSERT_TRUE(content);
   EXPECT_TRUE(content->empty());
 }
-
-TEST_F(FileAccess, ANewFileIsCreatedOnlyWhereNoneIs) {
-  ASSERT_TRUE(CreateFolder(folder_.string()));
-  const Text path = Path("claimed.tmp");
-  EXPECT_TRUE(CreateNewFile(path));
-  EXPECT_EQ(FileSize(path), 0);
-  EXPECT_FALSE(CreateNewFile(path)) << "the name is taken";
-  EXPECT_TRUE(RemoveUnusedFile(path));
-  EXPECT_EQ(FileSize(path), -1);
-  EXPECT_FALSE(RemoveUnusedFile(path)) << "nothing is left to remove";
-  EXPECT_TRUE(CreateNewFile(path)) << "the name is free again";
-}
-
-#ifdef _WIN32
-TEST_F(FileAccess, AFileSomeoneHasOpenIsNotRemovedAsUnused) {
-  ASSERT_TRUE(CreateFolder(folder_.string()));
-  const Text path = Path("open.tmp");
-  ASSERT_TRUE(CreateNewFile(path));
-  const std::wstring wide = ToWindowsWide(path, kCodePageGbk);
-  const HANDLE writer =
-      CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  ASSERT_NE(writer, INVALID_HANDLE_VALUE);
-  EXPECT_FALSE(RemoveUnusedFile(path));
-  EXPECT_EQ(FileSize(path), 0) << "the file is still there";
-  CloseHandle(writer);
-  EXPECT_TRUE(RemoveUnusedFile(path));
-}
-#endif
 
 }  // namespace

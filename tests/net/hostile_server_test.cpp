@@ -16,6 +16,7 @@
 #include "net/code_page.h"
 #include "net/download_task.h"
 #include "net/file_access.h"
+#include "net/held_file.h"
 #include "net/http_get.h"
 #include "net/http_session.h"
 
@@ -72,6 +73,8 @@ class AnswerFolder : public testing::Test {
 
   Text Folder() const { return FromWindowsWide(folder_.wstring(), kCodePageGbk); }
   Text FilePath() const { return Folder() + "\\answer.tmp"; }
+  // The answer file, held for one download; it stays afterwards.
+  std::unique_ptr<HeldFile> Hold() const { return HeldFile::OpenOrCreate(ToWide(FilePath())); }
   void WriteFile(const Bytes& bytes) const {
     std::ofstream out(folder_ / "answer.tmp", std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()),
@@ -99,8 +102,8 @@ TEST_P(SlowServerDownload, EndsByItsTimeLimit) {
   CookieJar jar;
   HttpSession session(jar);
   const auto start = Clock::now();
-  const DownloadOutcome outcome = DownloadTask(session, Address(GetParam().resource), Folder(),
-                                               "answer.tmp", 16, {}, {}, kLimit);
+  const DownloadOutcome outcome =
+      DownloadTask(session, Address(GetParam().resource), *Hold(), 16, {}, {}, kLimit);
   EXPECT_NE(outcome, DownloadOutcome::kComplete);
   // The caller waits the limit and its worker's grace at most.
   EXPECT_LT(Clock::now() - start, kLimit + 2 * kSlack);
@@ -186,7 +189,7 @@ TEST_F(DownloadLimits, ABodyOverTheSizeLimitIsNotKept) {
   CookieJar jar;
   HttpSession session(jar);
   const auto run = [&](std::string_view resource, std::int64_t maxBytes) {
-    return RunDownload(session, Address(resource), Folder(), "answer.tmp", 16, {}, {},
+    return RunDownload(session, Address(resource), *Hold(), 16, {}, {},
                        TransferLimit::For(seconds(60), maxBytes));
   };
   // Announced too large: refused before the file is touched.
@@ -194,11 +197,11 @@ TEST_F(DownloadLimits, ABodyOverTheSizeLimitIsNotKept) {
   EXPECT_EQ(run("/respond?size=10&length=200000", 100'000), DownloadOutcome::kTooLarge);
   EXPECT_EQ(ReadWholeFile(FilePath()), (Bytes{'k', 'e', 'e', 'p'}));
   RemoveFile(FilePath());
-  // Found too large while reading: what was written is removed.
+  // Found too large while reading: nothing of what was written is kept.
   EXPECT_EQ(run("/endless", 100'000), DownloadOutcome::kTooLarge);
-  EXPECT_EQ(FileSize(FilePath()), -1);
+  EXPECT_EQ(FileSize(FilePath()), 0);
   EXPECT_EQ(run("/respond?size=100001&nolength=1", 100'000), DownloadOutcome::kTooLarge);
-  EXPECT_EQ(FileSize(FilePath()), -1);
+  EXPECT_EQ(FileSize(FilePath()), 0);
   // Exactly the limit is a body.
   EXPECT_EQ(run("/respond?size=100000&nolength=1", 100'000), DownloadOutcome::kComplete);
   EXPECT_EQ(ReadWholeFile(FilePath()), PatternBytes(0, 100'000));
@@ -208,9 +211,8 @@ TEST_F(DownloadLimits, TheTaskRefusesAnAnswerLargerThanAnAnswerMayBe) {
   CookieJar jar;
   HttpSession session(jar);
   const Text announced = "/respond?size=10&length=" + std::to_string(kMostAnswerBytes + 1);
-  EXPECT_EQ(DownloadTask(session, Address(announced), Folder(), "answer.tmp"),
-            DownloadOutcome::kTooLarge);
-  EXPECT_EQ(FileSize(FilePath()), -1);
+  EXPECT_EQ(DownloadTask(session, Address(announced), *Hold()), DownloadOutcome::kTooLarge);
+  EXPECT_EQ(FileSize(FilePath()), 0);
 }
 
 // A server that sends the whole body for a range request, with a 200 or
@@ -228,7 +230,7 @@ TEST_F(DownloadLimits, AServerSendingTheWholeBodyForARangeIsAskedOnce) {
     const Text marker = "case=dl-once-" + Text(c.name);
     EXPECT_EQ(
         RunDownload(session, Address("/file/whole?size=1000&range=" + Text(c.mode) + "&" + marker),
-                    Folder(), "answer.tmp", 16, {}, {}, TransferLimit()),
+                    *Hold(), 16, {}, {}, TransferLimit()),
         DownloadOutcome::kComplete)
         << c.name;
     EXPECT_EQ(ReadWholeFile(FilePath()), PatternBytes(0, 1000)) << c.name;
@@ -244,7 +246,7 @@ TEST_F(DownloadLimits, TheCallerTakesBackTheExchangeAndItsCookies) {
   HttpSession session(jar);
   const Text address = Address("/respond?case=dl-cookies&size=10&header=" +
                                fake_service::QueryValue("Set-Cookie: got=2"));
-  EXPECT_EQ(DownloadTask(session, address, Folder(), "answer.tmp"), DownloadOutcome::kComplete);
+  EXPECT_EQ(DownloadTask(session, address, *Hold()), DownloadOutcome::kComplete);
   EXPECT_EQ(session.GetStatusCode(), 200u);
   EXPECT_FALSE(session.IsClosed());
   EXPECT_EQ(session.GetHost(), "127.0.0.1");
@@ -269,6 +271,7 @@ TEST_F(DownloadLimits, AnAbandonedDownloadOutlivesNothingItWasGiven) {
        {"/hang", "/slow?size=100000&piece=1&delay=20", "/trickleheaders?delay=200"}) {
     auto jar = std::make_unique<CookieJar>();
     auto session = std::make_unique<HttpSession>(*jar);
+    std::unique_ptr<HeldFile> file = Hold();
     auto held = std::make_shared<int>(0);
     const std::weak_ptr<int> watch = held;
     auto calls = std::make_shared<int>(0);
@@ -278,7 +281,7 @@ TEST_F(DownloadLimits, AnAbandonedDownloadOutlivesNothingItWasGiven) {
     // The job's copy of the callback is the only other holder of `held`.
     EXPECT_EQ(
         DownloadTask(
-            *session, Address(resource), Folder(), "answer.tmp", 16,
+            *session, Address(resource), *file, 16,
             [held, calls](std::int64_t, std::int64_t, std::int64_t) { ++*calls; }, {}, timeLimit),
         DownloadOutcome::kAbandoned)
         << resource;
@@ -286,6 +289,7 @@ TEST_F(DownloadLimits, AnAbandonedDownloadOutlivesNothingItWasGiven) {
     EXPECT_TRUE(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) << resource;
     session.reset();
     jar.reset();
+    file.reset();
     held.reset();
     const int callsWhenAbandoned = *calls;
     const std::int64_t sizeWhenAbandoned = FileSize(FilePath());
@@ -302,28 +306,31 @@ TEST_F(DownloadLimits, AnAbandonedDownloadOutlivesNothingItWasGiven) {
 }
 
 // A download given up while its worker is still writing leaves the file to
-// whoever gave it up: it can be deleted at once, and the next download of
-// that name is not disturbed by the worker that goes on to its deadline.
+// whoever gave it up: it can be let go and deleted at once, and the next
+// download of that name is not disturbed by the worker that goes on to its
+// deadline.
 TEST_F(DownloadLimits, AGivenUpDownloadLeavesItsFileToTheNext) {
   CookieJar jar;
   HttpSession session(jar);
+  std::unique_ptr<HeldFile> file = Hold();
   auto held = std::make_shared<int>(0);
   const std::weak_ptr<int> watch = held;
   SetTimer(nullptr, 0, 300, PostQuit);
   const milliseconds timeLimit{3000};
   const auto start = Clock::now();
   EXPECT_EQ(DownloadTask(
-                session, Address("/slow?size=100000&piece=1&delay=20"), Folder(), "answer.tmp", 16,
+                session, Address("/slow?size=100000&piece=1&delay=20"), *file, 16,
                 [held](std::int64_t, std::int64_t, std::int64_t) {}, {}, timeLimit),
             DownloadOutcome::kAbandoned);
   MSG quit{};
   EXPECT_TRUE(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
   held.reset();
+  file.reset();
   ASSERT_GE(FileSize(FilePath()), 0) << "the answer had begun to arrive";
   EXPECT_TRUE(RemoveFile(FilePath()));
   EXPECT_EQ(FileSize(FilePath()), -1);
 
-  EXPECT_EQ(DownloadTask(session, Address("/file/next?size=1000"), Folder(), "answer.tmp"),
+  EXPECT_EQ(DownloadTask(session, Address("/file/next?size=1000"), *Hold()),
             DownloadOutcome::kComplete);
   while (!watch.expired() && Clock::now() - start < timeLimit + 2 * kSlack) Sleep(20);
   EXPECT_TRUE(watch.expired()) << "the first worker has ended";

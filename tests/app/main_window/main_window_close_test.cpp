@@ -17,7 +17,7 @@ TEST_F(MainWindowTest, ClosingWhileTheAnswerWaitsShowsNothingAndDeletesTheAnswer
   window.SetCloseAnimation(kFadeOut);
   EnterKeyword("closing");
   ASSERT_EQ(app->Search().State(), SearchState::kWaiting);
-  const Text answerFile = app->Search().AnswerFolder() + app->Search().AnswerFileName();
+  const FilePath answerFile = app->Search().AnswerFilePath();
   ASSERT_GT(FileSize(answerFile), 0);
   const std::size_t artworkBefore = RequestsContaining("/source/32x32bb.").size();
   // Every tick the wait still needs, there before the close's animation.

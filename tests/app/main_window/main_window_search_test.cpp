@@ -6,6 +6,7 @@
 
 #include "fake_service_client.h"
 #include "net/colour.h"
+#include "net/file_access.h"
 #include "net/http_get.h"
 #include "tests/app/main_window/main_window_test_support.h"
 #include "ui/framework/embedded_images.h"
@@ -110,12 +111,12 @@ TEST_F(MainWindowTest, AClickOnTheButtonSearches) {
   EXPECT_EQ(RequestsContaining("GET /search?term=button&").size(), before + 1);
 }
 
-TEST_F(MainWindowTest, WhileTheSearchRunsItsControlsAreDisabled) {
+TEST_F(MainWindowTest, WhileTheSearchRunsTheBoxIsDisabledAndTheButtonStops) {
   bool probed = false;
   probe = [&] {
     probed = true;
-    EXPECT_EQ(C().searchButton.Caption(), "正在搜索");
-    EXPECT_EQ(C().searchButton.Disabled(), 1);
+    EXPECT_EQ(C().searchButton.Caption(), "停止搜索");
+    EXPECT_EQ(C().searchButton.Disabled(), 0);
     EXPECT_EQ(C().keywordBox.Disabled(), 1);
     EXPECT_EQ(C().statusLine.Caption(), "正在搜索“busy”相关应用，请稍等...");
     // Enter in the disabled box starts nothing.
@@ -128,6 +129,38 @@ TEST_F(MainWindowTest, WhileTheSearchRunsItsControlsAreDisabled) {
   EXPECT_EQ(C().searchButton.Caption(), "开始搜索");
   EXPECT_EQ(C().searchButton.Disabled(), 0);
   EXPECT_EQ(C().keywordBox.Disabled(), 0);
+}
+
+// A search against a service that never answers, stopped by Escape or by a
+// click on the busy search button: the window is ready at once, says the
+// search was stopped, and no answer file is left.
+TEST_F(MainWindowTest, EscapeOrTheBusyButtonStopsASearch) {
+  for (const bool click : {false, true}) {
+    const char* how = click ? "a click on the button" : "Escape";
+    const auto asked = [] { return RequestsContaining("GET /search?term=neveranswers&").size(); };
+    const std::size_t before = asked();
+    std::chrono::steady_clock::time_point stoppedAt{};
+    probe = [&] {
+      ASSERT_TRUE(WaitFor([&] { return asked() > before; })) << how;
+      EXPECT_EQ(C().searchButton.Caption(), "停止搜索") << how;
+      EXPECT_EQ(C().searchButton.Disabled(), 0) << how;
+      stoppedAt = std::chrono::steady_clock::now();
+      if (click) {
+        ClickOn(C().searchButton);
+      } else {
+        SendMessageW(handle, WM_KEYDOWN, VK_ESCAPE, 0);
+      }
+    };
+    PostMessageW(handle, kProbeMessage, 0, 0);
+    EnterKeyword("neveranswers");
+    ASSERT_LT(std::chrono::steady_clock::now() - stoppedAt, 1s) << how << ": the window is not ready";
+    EXPECT_EQ(app->Search().State(), SearchState::kIdle) << how;
+    EXPECT_EQ(C().statusLine.Caption(), "已停止搜索“neveranswers”相关应用") << how;
+    EXPECT_EQ(C().searchButton.Caption(), "开始搜索") << how;
+    EXPECT_EQ(C().keywordBox.Disabled(), 0) << how;
+    EXPECT_EQ(C().resultList.ItemCount(), 0) << how;
+    EXPECT_EQ(FileSize(app->Search().AnswerFilePath()), -1) << how;
+  }
 }
 
 TEST_F(MainWindowTest, RowsAppearOnlyAfterTheEleventhTick) {

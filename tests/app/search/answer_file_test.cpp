@@ -8,13 +8,6 @@
 
 #include "net/file_access.h"
 
-#ifdef _WIN32
-#include <windows.h>
-
-#include "net/code_page.h"
-#include "net/windows_handles.h"
-#endif
-
 namespace {
 
 // A folder of its own under the temporary folder, removed afterwards.
@@ -31,15 +24,10 @@ class AnswerFile : public testing::Test {
     std::filesystem::remove_all(folder_, ignored);
   }
 
-  // The folder as the search run hands it over: text, with a separator last.
-  Text Folder() const {
-#ifdef _WIN32
-    return FromWindowsWide(folder_.wstring(), kCodePageGbk) + "\\";
-#else
-    return folder_.string() + "/";
-#endif
-  }
-  void Write(const Text& name, std::string_view content) const {
+  // The folder as the search run hands it over, with a separator last.
+  FilePath Folder() const { return (folder_ / "").u16string(); }
+  FilePath Path(std::string_view name) const { return (folder_ / name).u16string(); }
+  void Write(std::string_view name, std::string_view content) const {
     std::ofstream(folder_ / name, std::ios::binary) << content;
   }
 
@@ -54,47 +42,40 @@ TEST(NumberedFileName, PutsTheNumberBeforeTheExtension) {
   EXPECT_EQ(NumberedFileName("plain", 3), "plain_3");
 }
 
-TEST_F(AnswerFile, AFreeNameIsTakenAsItIs) {
-  EXPECT_EQ(ClaimAnswerFile(Folder(), kName), kName);
-  EXPECT_EQ(FileSize(Folder() + kName), -1);
-}
-
-TEST_F(AnswerFile, ALeftoverOfTheSameNameIsDeletedSoNothingIsResumed) {
-  Write(kName, "{\"results\":[{\"trackName\":\"half an earlier answ");
-  EXPECT_EQ(ClaimAnswerFile(Folder(), kName), kName);
-  EXPECT_EQ(FileSize(Folder() + kName), -1);
-}
-
-#ifdef _WIN32
-// Another running copy writing its answer holds the file open without
-// sharing deletion.
-KernelHandle HoldOpen(const Text& path) {
-  return KernelHandle(CreateFileW(ToWindowsWide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ,
-                                  nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-}
-
-TEST_F(AnswerFile, AFileInUseGetsTheNextFreeNumberedName) {
-  const KernelHandle first = HoldOpen(Folder() + kName);
-  ASSERT_NE(first.get(), INVALID_HANDLE_VALUE);
-  const Text second = NumberedFileName(kName, 2);
-  Write(second, "left over");
-  EXPECT_EQ(ClaimAnswerFile(Folder(), kName), second);
-  EXPECT_EQ(FileSize(Folder() + second), -1) << "the leftover under the numbered name is gone";
-  EXPECT_EQ(FileSize(Folder() + kName), 0) << "the file in use is left alone";
-
-  const KernelHandle alsoInUse = HoldOpen(Folder() + second);
-  ASSERT_NE(alsoInUse.get(), INVALID_HANDLE_VALUE);
-  EXPECT_EQ(ClaimAnswerFile(Folder(), kName), NumberedFileName(kName, 3));
-}
-
-TEST_F(AnswerFile, NoNameAtAllWhenEveryNameIsInUse) {
-  std::vector<KernelHandle> held;
-  held.push_back(HoldOpen(Folder() + kName));
-  for (int number = 2; number <= kAnswerFileNumberedNames + 1; ++number) {
-    held.push_back(HoldOpen(Folder() + NumberedFileName(kName, number)));
+TEST_F(AnswerFile, AFreeNameIsTakenAsItIsAndGoesWithTheClaim) {
+  {
+    const AnswerFileClaim claim = ClaimAnswerFile(Folder(), kName);
+    EXPECT_EQ(claim.name, kName);
+    ASSERT_NE(claim.file, nullptr);
+    EXPECT_EQ(claim.file->Path(), Path(kName));
+    EXPECT_EQ(FileSize(Path(kName)), 0);
   }
-  EXPECT_EQ(ClaimAnswerFile(Folder(), kName), "");
+  EXPECT_EQ(FileSize(Path(kName)), -1);
 }
-#endif
+
+// A file of the name may be a search's of another running copy, or anyone
+// else's: it is never deleted nor written, and the next free numbered name
+// is taken.
+TEST_F(AnswerFile, AnotherFileOfTheNameIsLeftAloneForTheNextFreeNumber) {
+  const Text earlier = R"({"results":[{"trackName":"half an earlier answ)";
+  Write(kName, earlier);
+  const AnswerFileClaim second = ClaimAnswerFile(Folder(), kName);
+  EXPECT_EQ(second.name, NumberedFileName(kName, 2));
+  const AnswerFileClaim third = ClaimAnswerFile(Folder(), kName);
+  EXPECT_EQ(third.name, NumberedFileName(kName, 3)) << "the second search's file is held";
+  ASSERT_NE(third.file, nullptr);
+  EXPECT_EQ(FileSize(Path(kName)), static_cast<std::int64_t>(earlier.size()));
+  EXPECT_EQ(FileSize(Path(third.name)), 0);
+}
+
+TEST_F(AnswerFile, NoFileAtAllWhenEveryNameIsTaken) {
+  Write(kName, "x");
+  for (int number = 2; number <= kAnswerFileNumberedNames + 1; ++number) {
+    Write(NumberedFileName(kName, number), "x");
+  }
+  const AnswerFileClaim claim = ClaimAnswerFile(Folder(), kName);
+  EXPECT_EQ(claim.name, "");
+  EXPECT_EQ(claim.file, nullptr);
+}
 
 }  // namespace

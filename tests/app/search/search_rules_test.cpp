@@ -79,12 +79,14 @@ TEST(StatusTexts, QuoteTheKeyword) {
   EXPECT_EQ(ResultStatus("游戏", 50, false, 50), "本次搜索共搜到“游戏”相关应用 50 个");
   EXPECT_EQ(ResultStatus("游戏", 50, true, 12),
             "本次搜索共搜到“游戏”相关应用 50 个，其中免费应用共12个");
+  EXPECT_EQ(StoppedStatus("游戏"), "已停止搜索“游戏”相关应用");
 }
 
 TEST(StatusTexts, LongKeywordIsCutToFortyBytesOnACharacterBoundary) {
   const std::string cut = kChinese20.substr(0, 40);
   EXPECT_EQ(SearchingStatus(kChinese20), "正在搜索“" + cut + "”相关应用，请稍等...");
   EXPECT_EQ(ResultStatus(kChinese20, 0, false, 0), "本次搜索共搜到“" + cut + "”相关应用 0 个");
+  EXPECT_EQ(StoppedStatus(kChinese20), "已停止搜索“" + cut + "”相关应用");
   // One ASCII byte in front: the 40th byte would be half a character.
   const std::string odd = "a" + kChinese20;
   EXPECT_EQ(SearchingStatus(odd), "正在搜索“" + odd.substr(0, 39) + "”相关应用，请稍等...");

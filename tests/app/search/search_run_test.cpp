@@ -17,6 +17,7 @@
 #include "app/search/answer_file.h"
 #include "fake_service_client.h"
 #include "net/cookie_jar.h"
+#include "net/code_page.h"
 #include "net/file_access.h"
 #include "net/http_get.h"
 #include "net/message_pump.h"
@@ -65,6 +66,7 @@ class RecordingDisplay : public SearchDisplay {
   }
   bool HandlePendingMessages() override {
     ++yields;
+    afterRow();
     if (closeAfterRows > 0 && static_cast<int>(rows.size()) >= closeAfterRows) return false;
     return HandleWaitingMessages();
   }
@@ -82,6 +84,8 @@ class RecordingDisplay : public SearchDisplay {
   bool timerRunning = false;
   int yields = 0;
   int closeAfterRows = 0;
+  // Runs after every row added, as the window's messages would.
+  std::function<void()> afterRow = [] {};
 };
 
 // A message the helper window answers while the download waits.
@@ -115,6 +119,10 @@ class SearchRunTest : public testing::Test {
       probe_();
       return true;
     }
+    if (message == WM_TIMER) {
+      tick_();
+      return true;
+    }
     return false;
   }
 
@@ -136,6 +144,8 @@ class SearchRunTest : public testing::Test {
   SearchRun run_{session_, icons_};
   RecordingDisplay display_;
   std::function<void()> probe_ = [] {};
+  // Every tick of a timer set on the window.
+  std::function<void()> tick_ = [] {};
   std::map<std::int32_t, Rgb> arrived_;
 };
 
@@ -171,7 +181,7 @@ TEST_F(SearchRunTest, RowsAppearOnlyOnTheEleventhTick) {
   run_.StartSearch();
   ASSERT_EQ(run_.State(), SearchState::kWaiting);
   EXPECT_TRUE(display_.timerRunning);
-  const Text answerFile = run_.AnswerFolder() + run_.AnswerFileName();
+  const FilePath answerFile = run_.AnswerFilePath();
   EXPECT_GT(FileSize(answerFile), 0) << "the answer waits in its file";
   for (int tick = 1; tick <= 10; ++tick) {
     run_.OnAnswerTimer();
@@ -245,7 +255,7 @@ TEST_F(SearchRunTest, AnswersThatAreNoWholeResultListEndWithTheErrorStatus) {
     EXPECT_TRUE(display_.rows.empty()) << keyword;
     EXPECT_EQ(display_.LastStatus(), "搜索出错，请重试！") << keyword;
     EXPECT_FALSE(display_.busy) << keyword;
-    EXPECT_EQ(FileSize(run_.AnswerFolder() + run_.AnswerFileName()), -1) << keyword;
+    EXPECT_EQ(FileSize(run_.AnswerFilePath()), -1) << keyword;
   }
 }
 
@@ -263,7 +273,7 @@ TEST_F(SearchRunTest, EachKindOfFailureSaysWhatFailed) {
     const char* status;
   } cases[] = {
       {"refused", "http://127.0.0.1:1", "无法连接搜索服务，请检查网络后重试！"},
-      {"noanswer", "", "搜索服务响应超时，请稍后重试！"},
+      {"neveranswers", "", "搜索服务响应超时，请稍后重试！"},
       {"busy403", "", "搜索服务繁忙，请稍等片刻再试！"},
       {"busy429", "", "搜索服务繁忙，请稍等片刻再试！"},
       {"busy429wait", "", "搜索服务繁忙，请30秒后再试！"},
@@ -281,12 +291,15 @@ TEST_F(SearchRunTest, EachKindOfFailureSaysWhatFailed) {
   }
 }
 
-TEST_F(SearchRunTest, ALeftoverAnswerFileIsDeletedNotResumed) {
+// A file that has the name already (left over, or another copy's) is
+// neither resumed nor deleted: the search takes the next free name.
+TEST_F(SearchRunTest, AFileOfTheSameNameIsLeftAloneAndNotResumed) {
   // The name the next search takes, for this minute and the next.
   SYSTEMTIME now{};
   GetLocalTime(&now);
-  const Text folder = TemporaryFolder();
+  const FilePath folder = TemporaryFolder();
   const Text leftover = R"({"results":[{"trackName":"LEFTOVER","version":"9)";
+  std::vector<FilePath> leftovers;
   for (int minute : {0, 1}) {
     FILETIME time{};
     SystemTimeToFileTime(&now, &time);
@@ -295,14 +308,13 @@ TEST_F(SearchRunTest, ALeftoverAnswerFileIsDeletedNotResumed) {
     time = {ticks.LowPart, ticks.HighPart};
     SYSTEMTIME then{};
     FileTimeToSystemTime(&time, &then);
-    const Text name =
-        AnswerFileName({then.wYear, then.wMonth, then.wDay, then.wHour, then.wMinute});
-    const HANDLE file = CreateFileA((folder + name).c_str(), GENERIC_WRITE, 0, nullptr,
-                                    CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    leftovers.push_back(folder + ToWide(AnswerFileName(
+                                     {then.wYear, then.wMonth, then.wDay, then.wHour, then.wMinute})));
+    const KernelHandle file(CreateFileW(AsWindowsWide(leftovers.back()).c_str(), GENERIC_WRITE, 0,
+                                        nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_NE(file.get(), INVALID_HANDLE_VALUE);
     DWORD written = 0;
-    WriteFile(file, leftover.data(), static_cast<DWORD>(leftover.size()), &written, nullptr);
-    CloseHandle(file);
+    WriteFile(file.get(), leftover.data(), static_cast<DWORD>(leftover.size()), &written, nullptr);
   }
   Search("leftover");
   ASSERT_EQ(display_.rows.size(), 50u);
@@ -310,7 +322,11 @@ TEST_F(SearchRunTest, ALeftoverAnswerFileIsDeletedNotResumed) {
   for (const auto& request : RequestsContaining("GET /search?term=leftover&")) {
     EXPECT_FALSE(request.HasHeader("Range")) << "nothing is resumed";
   }
-  for (const Text& name : {run_.AnswerFileName()}) EXPECT_EQ(FileSize(folder + name), -1);
+  EXPECT_EQ(FileSize(run_.AnswerFilePath()), -1);
+  for (const FilePath& path : leftovers) {
+    EXPECT_EQ(FileSize(path), static_cast<std::int64_t>(leftover.size())) << "left alone";
+    DeleteFileW(AsWindowsWide(path).c_str());
+  }
 }
 
 TEST_F(SearchRunTest, AWindowThatGoesAwayStopsTheFill) {
@@ -319,7 +335,7 @@ TEST_F(SearchRunTest, AWindowThatGoesAwayStopsTheFill) {
   EXPECT_EQ(display_.rows.size(), 5u);
   EXPECT_EQ(display_.calls.back(), "status") << "nothing is shown after the window went";
   EXPECT_TRUE(display_.busy);
-  EXPECT_EQ(FileSize(run_.AnswerFolder() + run_.AnswerFileName()), -1);
+  EXPECT_EQ(FileSize(run_.AnswerFilePath()), -1);
 }
 
 TEST_F(SearchRunTest, EveryIconIsItsArtworkAndComesInThe32PixelSize) {
@@ -375,10 +391,11 @@ TEST_F(SearchRunTest, MessagesNamingNoArrivalAreIgnored) {
   EXPECT_EQ(icons_.CurrentArrivals(), before);
 }
 
-// Quits once the answer has begun to arrive in its file.
-SearchRun* watchedRun = nullptr;
-void CALLBACK QuitOnceTheAnswerArrives(HWND, UINT, UINT_PTR timer, DWORD) {
-  if (FileSize(watchedRun->AnswerFolder() + watchedRun->AnswerFileName()) >= 0) {
+// Quits once the service has the search's request, while its answer is
+// still to come.
+const char* watchedKeyword = nullptr;
+void CALLBACK QuitOnceTheServiceHasTheRequest(HWND, UINT, UINT_PTR timer, DWORD) {
+  if (!RequestsContaining("GET /search?term=" + Text(watchedKeyword) + "&").empty()) {
     KillTimer(nullptr, timer);
     PostQuitMessage(0);
   }
@@ -478,12 +495,12 @@ TEST(SearchRunAbandoned, TheAnswerFileGoesWhenTheProgramEnds) {
     IconLoader icons;
     RecordingDisplay display;
     display.keyword = c.keyword;
-    Text answerFile;
+    FilePath answerFile;
     {
       SearchRun run(session, icons);
       run.SetDisplay(&display);
-      watchedRun = &run;
-      const UINT_PTR timer = SetTimer(nullptr, 0, 10, &QuitOnceTheAnswerArrives);
+      watchedKeyword = c.keyword;
+      const UINT_PTR timer = SetTimer(nullptr, 0, 10, &QuitOnceTheServiceHasTheRequest);
       run.StartSearch();
       KillTimer(nullptr, timer);
       EXPECT_TRUE(TakeQuitMessage()) << c.name << ": the quit is handed on to the message loop";
@@ -491,9 +508,140 @@ TEST(SearchRunAbandoned, TheAnswerFileGoesWhenTheProgramEnds) {
       EXPECT_EQ(run.State(), SearchState::kIdle) << c.name;
       EXPECT_FALSE(display.timerRunning) << c.name;
       EXPECT_EQ(display.calls.back(), "busy") << c.name << ": nothing is shown after the quit";
-      answerFile = run.AnswerFolder() + run.AnswerFileName();
-      EXPECT_EQ(FileSize(answerFile), -1) << c.name << ": " << answerFile << " stays";
+      answerFile = run.AnswerFilePath();
+      EXPECT_EQ(FileSize(answerFile), -1) << c.name << ": the answer file stays";
     }
+  }
+}
+
+// Two searches at once, the second started while the first one's answer is
+// held half way: each shows only its own keyword's apps.
+TEST_F(SearchRunTest, TwoSearchesAtOnceEachShowOnlyTheirOwnRows) {
+  const auto asked = [](const char* keyword) {
+    return RequestsContaining("GET /search?term=" + Text(keyword) + "&").size();
+  };
+  const std::size_t firstBefore = asked("ownfirst");
+  const std::size_t secondBefore = asked("ownsecond");
+  ServiceHold hold("search");
+  CookieJar secondJar;
+  HttpSession secondSession(secondJar);
+  SearchRun second(secondSession, icons_);
+  RecordingDisplay secondDisplay;
+  secondDisplay.keyword = "ownsecond";
+  second.SetDisplay(&secondDisplay);
+  // Once the service holds the first answer, the second search starts;
+  // once it holds the second too, both are let go.
+  bool secondStarted = false, released = false;
+  tick_ = [&] {
+    if (!secondStarted && asked("ownfirst") > firstBefore) {
+      secondStarted = true;
+      second.StartSearch();
+    } else if (secondStarted && !released && asked("ownsecond") > secondBefore) {
+      released = true;
+      hold.Release();
+    }
+  };
+  SetTimer(window_.Handle(), 1, 10, nullptr);
+  display_.keyword = "ownfirst";
+  run_.StartSearch();
+  KillTimer(window_.Handle(), 1);
+  ASSERT_TRUE(secondStarted);
+  ASSERT_EQ(run_.State(), SearchState::kWaiting);
+  ASSERT_EQ(second.State(), SearchState::kWaiting);
+  for (std::int32_t tick = 0; tick <= kAnswerWaitTicks; ++tick) {
+    run_.OnAnswerTimer();
+    second.OnAnswerTimer();
+  }
+  for (const auto& [display, keyword] :
+       {std::pair{&display_, "ownfirst"}, std::pair{&secondDisplay, "ownsecond"}}) {
+    ASSERT_EQ(display->rows.size(), 50u) << keyword << ": " << display->LastStatus();
+    for (const RecordingDisplay::Row& row : display->rows) {
+      EXPECT_EQ(row.result.name, Text(keyword) + " " + std::to_string(row.number - 1));
+    }
+  }
+  EXPECT_NE(run_.AnswerFileName(), second.AnswerFileName());
+  EXPECT_EQ(FileSize(run_.AnswerFilePath()), -1);
+  EXPECT_EQ(FileSize(second.AnswerFilePath()), -1);
+}
+
+// The user stops a search in each of its states: it is idle at once, says
+// so, and leaves no answer file; a download the service never answers is
+// not waited for.
+TEST_F(SearchRunTest, AStoppedSearchIsIdleAtOnceAndLeavesNoFile) {
+  const struct {
+    const char* keyword;
+    SearchState stopIn;
+  } cases[] = {
+      {"neveranswers", SearchState::kDownloading},
+      {"stopwaiting", SearchState::kWaiting},
+      {"stopfilling", SearchState::kFilling},
+  };
+  for (const auto& c : cases) {
+    display_.keyword = c.keyword;
+    display_.rows.clear();
+    std::chrono::steady_clock::time_point stoppedAt{};
+    FilePath answerFile;
+    const auto stop = [&] {
+      answerFile = run_.AnswerFilePath();
+      EXPECT_EQ(run_.State(), c.stopIn) << c.keyword;
+      stoppedAt = std::chrono::steady_clock::now();
+      EXPECT_TRUE(run_.StopSearch()) << c.keyword;
+    };
+    if (c.stopIn == SearchState::kDownloading) {
+      const std::size_t before = RequestsContaining("GET /search?term=neveranswers&").size();
+      probe_ = [&] {
+        EXPECT_TRUE(WaitFor([&] {
+          return RequestsContaining("GET /search?term=neveranswers&").size() > before;
+        }));
+        stop();
+      };
+      PostMessageW(window_.Handle(), kProbe, 0, 0);
+    }
+    if (c.stopIn == SearchState::kFilling) {
+      display_.afterRow = [&] {
+        if (display_.rows.size() == 5) stop();
+      };
+    }
+    run_.StartSearch();
+    probe_ = [] {};
+    if (c.stopIn == SearchState::kWaiting) stop();
+    for (std::int32_t tick = 0; tick <= kAnswerWaitTicks; ++tick) run_.OnAnswerTimer();
+    display_.afterRow = [] {};
+    EXPECT_LT(std::chrono::steady_clock::now() - stoppedAt, 1s) << c.keyword;
+    EXPECT_EQ(run_.State(), SearchState::kIdle) << c.keyword;
+    EXPECT_EQ(display_.LastStatus(), StoppedStatus(c.keyword));
+    EXPECT_FALSE(display_.busy) << c.keyword;
+    EXPECT_FALSE(display_.timerRunning) << c.keyword;
+    EXPECT_EQ(display_.rows.size(), c.stopIn == SearchState::kFilling ? 5u : 0u) << c.keyword;
+    EXPECT_EQ(FileSize(answerFile), -1) << c.keyword;
+    EXPECT_FALSE(run_.StopSearch()) << c.keyword << ": nothing is left to stop";
+  }
+}
+
+// A temporary folder under a user name of letters that GBK text cannot
+// hold: the search works all the same and leaves the folder empty.
+TEST_F(SearchRunTest, ATemporaryFolderOfAnyLettersWorks) {
+  wchar_t system[MAX_PATH + 1] = {};
+  ASSERT_GT(GetTempPathW(MAX_PATH + 1, system), 0u);
+  const auto variable = [](const wchar_t* name) -> std::optional<std::wstring> {
+    wchar_t value[MAX_PATH + 1] = {};
+    if (GetEnvironmentVariableW(name, value, MAX_PATH + 1) == 0) return std::nullopt;
+    return value;
+  };
+  const std::optional<std::wstring> tmp = variable(L"TMP"), temp = variable(L"TEMP");
+  for (const wchar_t* user : {L"김민수", L"Søren"}) {
+    const std::wstring folder = std::wstring(system) + L"zorvane_" + user;
+    ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+    SetEnvironmentVariableW(L"TMP", folder.c_str());
+    SetEnvironmentVariableW(L"TEMP", folder.c_str());
+    display_.statuses.clear();
+    Search("游戏");
+    SetEnvironmentVariableW(L"TMP", tmp ? tmp->c_str() : nullptr);
+    SetEnvironmentVariableW(L"TEMP", temp ? temp->c_str() : nullptr);
+    EXPECT_EQ(display_.rows.size(), 50u) << display_.LastStatus();
+    EXPECT_EQ(display_.LastStatus(), "本次搜索共搜到“游戏”相关应用 50 个");
+    EXPECT_EQ(run_.AnswerFolder(), FromWindowsWide(folder + L"\\"));
+    EXPECT_TRUE(RemoveDirectoryW(folder.c_str())) << "no answer file is left";
   }
 }
 

@@ -5,11 +5,11 @@
 
 #include <filesystem>
 
+#include "app/search/answer_file.h"
 #include "app/search/search_rules.h"
 #include "app/services/store_address.h"
 #include "app/services/service_answers.h"
 #include "fake_service_client.h"
-#include "net/code_page.h"
 #include "net/download_task.h"
 #include "net/file_access.h"
 #include "net/http_get.h"
@@ -20,25 +20,28 @@ using fake_service::RequestsContaining;
 
 class SearchService : public testing::Test {
  protected:
-  // The temporary folder with its trailing backslash, as the search run
-  // forms it.
-  static Text AnswerFolder() {
-    return FromWindowsWide(std::filesystem::temp_directory_path().wstring(), kCodePageGbk);
-  }
-
   struct Outcome {
     DownloadOutcome download;
     SearchAnswer answer;
   };
 
+  // Claims the answer file in the temporary folder, downloads into it,
+  // reads it and lets it go, as the search run does.
   Outcome Search(std::string_view keyword, bool searchMore, bool hidePaid) {
     const Text url = BuildSearchUrl(keyword, searchMore);
-    const Text fileName = AnswerFileName({2016, 12, 5, 13, 7});
-    Outcome outcome;
-    outcome.download = DownloadTask(session_, url, AnswerFolder(), fileName);
+    const FilePath folder = (std::filesystem::temp_directory_path() / "").u16string();
+    AnswerFileClaim claim = ClaimAnswerFile(folder, AnswerFileName({2016, 12, 5, 13, 7}));
+    Outcome outcome{};
+    if (!claim.file) {
+      ADD_FAILURE() << "no answer file";
+      return outcome;
+    }
+    outcome.download = DownloadTask(session_, url, *claim.file);
     session_.CloseRequest();
-    outcome.answer = ReadSearchAnswer(AnswerFolder() + fileName, hidePaid);
-    EXPECT_EQ(FileSize(AnswerFolder() + fileName), -1) << "the answer file is deleted";
+    outcome.answer = ParseSearchAnswer(claim.file->ReadAll().value_or(Bytes{}), hidePaid);
+    const FilePath path = claim.file->Path();
+    claim.file.reset();
+    EXPECT_EQ(FileSize(path), -1) << "the answer file is deleted";
     return outcome;
   }
 

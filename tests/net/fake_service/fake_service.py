@@ -22,11 +22,12 @@ Routes (query values are percent-encoded UTF-8):
       that is an object; "cutanswer" the 50-app answer cut off in its
       middle (the connection closes); "slowanswer" the 50-app answer in
       2 KB pieces 50 ms apart; "heldicons" 50 apps whose artwork is held
-      (below); "noanswer" never (the request is read and left unanswered);
-      "busy403" and "busy429" the 50 apps with that status (a service
-      turning a busy client away), "busy429wait" with "Retry-After: 30",
-      "busy429date" with a Retry-After date 600 s ahead; anything else 50
-      apps (12 free) or 200 apps (50 free).
+      (below); "neveranswers" no answer at all (the request is read and
+      left unanswered); "busy403" and "busy429" the 50 apps with that
+      status (a service turning a busy client away), "busy429wait" with
+      "Retry-After: 30", "busy429date" with a Retry-After date 600 s ahead;
+      a keyword starting "own" apps named after it; anything else 50 apps
+      (12 free) or 200 apps (50 free).
       See search_answers.py. While the hold "search" is on, the first half
       of an answer is sent at once and the rest once it is released.
   /lookup?id=N&country=cn&entity=software
@@ -415,7 +416,7 @@ def search(request, server):
     if not match:
         return Response(400, b'{"errorMessage":"Invalid query"}', "text/javascript; charset=utf-8")
     keyword = urllib.parse.unquote(match.group(1), encoding="utf-8")
-    if keyword == "noanswer":
+    if keyword == "neveranswers":
         return "hang"
     limit = int(match.group(2) or match.group(3))
     status, body = search_answers.search_answer(keyword, limit, server.base_address())

@@ -8,7 +8,8 @@ strings, prices as formatted texts ("免费" for free apps).
 Apps are numbered from 0. App i has:
   trackId          1100000000 + i
   trackName        SPECIAL_NAMES[i] for the first apps (written with
-                   escapes, see below), "应用 <i>" after them
+                   escapes, see below), "应用 <i>" after them; for a
+                   keyword starting "own", "<keyword> <i>" for every app
   version          "1.<i>.0"
   trackViewUrl     https://itunes.apple.com/cn/app/app-<i>/id<trackId>?mt=8
   fileSizeBytes    "<(i + 1) * 1000000 + 123456>"
@@ -78,9 +79,11 @@ def track_id(index):
     return 1100000000 + index
 
 
-def app(index, base, held=False):
+def app(index, base, held=False, owner=None):
     ident = track_id(index)
-    if index < len(SPECIAL_NAMES):
+    if owner:
+        name = "%s %d" % (owner, index)
+    elif index < len(SPECIAL_NAMES):
         name = Raw('"' + SPECIAL_NAMES[index][0] + '"')
     else:
         name = "应用 %d" % index
@@ -159,7 +162,8 @@ def search_answer(keyword, limit, base):
     if keyword == "resultsobject":
         return 200, b'{"resultCount":1,"results":{"trackName":"x","version":"1"}}'
     held = keyword == "heldicons"
-    return 200, results_answer([app(index, base, held) for index in range(limit)])
+    owner = keyword if keyword.startswith("own") else None
+    return 200, results_answer([app(index, base, held, owner) for index in range(limit)])
 
 
 def lookup_answer(app_id, base):
