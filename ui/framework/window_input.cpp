@@ -6,6 +6,7 @@
 #include "net/message_pump.h"
 #include "ui/framework/accessible_control.h"
 #include "ui/framework/caption_title.h"
+#include "ui/framework/input_hold.h"
 
 namespace {
 
@@ -27,12 +28,6 @@ bool SameCharacter(int code, WPARAM character) {
   if (code < 0x20 || code > 0xFFFF || character < 0x20 || character > 0xFFFF) return false;
   if (static_cast<WPARAM>(code) == character) return true;
   return LowerCase(static_cast<wchar_t>(code)) == LowerCase(static_cast<wchar_t>(character));
-}
-
-// Keyboard and mouse messages, the ones a modal loop keeps from other windows.
-bool IsInputMessage(UINT message) {
-  return (message >= WM_KEYFIRST && message <= WM_SYSDEADCHAR) ||
-         (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST);
 }
 
 // The top-level control Shift+Tab moves to: the one before the focused
@@ -94,10 +89,10 @@ LRESULT Ex_Window::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     default:
       break;
   }
-  // A disabled window takes no keys and clicks, whichever loop hands them
-  // over: input queued before it was disabled, or posted to it, still
-  // arrives through the nested loops that run while its modal box is up.
-  if (IsInputMessage(message) && !IsWindowEnabled(hwnd_)) return 0;
+  // A disabled or held window takes no keys and clicks, whichever loop hands
+  // them over: input queued before its modal box or menu came up, or posted
+  // to it, still arrives through the nested loops that run meanwhile.
+  if (IsInputMessage(message) && (!IsWindowEnabled(hwnd_) || IsInputHeld(hwnd_))) return 0;
   if (messageHook_) {
     // A copy: the hook may replace itself.
     MessageHook hook = messageHook_;
@@ -142,6 +137,16 @@ LRESULT Ex_Window::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_CLOSE:
       return OnClose(wParam, lParam);
+    case WM_SYSCOMMAND:
+      // The system's own handling (Wine's, at least) ignores commands to a
+      // disabled window, but a window under its modal box must still close
+      // when asked from outside, as the taskbar asks: its end takes the box
+      // along first.
+      if ((wParam & 0xFFF0) == SC_CLOSE) {
+        SendMessageW(hwnd_, WM_CLOSE, 0, 0);
+        return 0;
+      }
+      break;
     case WM_SETCURSOR:
       if (reinterpret_cast<HWND>(wParam) == hwnd_) return OnSetCursor(wParam, lParam);
       break;
