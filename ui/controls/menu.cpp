@@ -63,8 +63,9 @@ void Ex_Menu::Popup(HWND owner, int x, int y) {
   {
     // Keys and clicks for the owner are refused while the menu is up, also
     // when a loop other than this one (a long task handling its pending
-    // messages) hands them over.
-    const HeldInput heldOwner(owner);
+    // messages) hands them over; the chosen item's routine, which runs
+    // inside this loop once the menu is hidden, has the owner back.
+    const HeldInput heldOwner(owner, window);
     // Input for windows outside the menu is dropped, except a button press,
     // which ends the menu and then goes where it was meant to, as the
     // system's menus let it.

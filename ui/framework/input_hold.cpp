@@ -2,13 +2,9 @@
 
 namespace {
 
-// On a held window: how many holds it has. Kept on the window itself, so a
-// hold outlives neither the window nor the object attached to it.
-constexpr wchar_t kInputHoldsProperty[] = L"Ex_Wnd_InputHolds";
-
-UINT_PTR Holds(HWND window) {
-  return reinterpret_cast<UINT_PTR>(GetPropW(window, kInputHoldsProperty));
-}
+// On a held window: the popup that holds it. Kept on the window itself, so
+// a hold outlives neither the window nor the object attached to it.
+constexpr wchar_t kHoldingPopupProperty[] = L"Ex_Wnd_HeldBy";
 
 }  // namespace
 
@@ -18,21 +14,22 @@ bool IsInputMessage(UINT message) {
 }
 
 bool IsInputHeld(HWND window) {
-  return window && Holds(window) != 0;
+  const auto popup = static_cast<HWND>(GetPropW(window, kHoldingPopupProperty));
+  return popup && IsWindowVisible(popup);
 }
 
-HeldInput::HeldInput(HWND window) {
-  if (!window || !IsWindow(window) ||
-      !SetPropW(window, kInputHoldsProperty, reinterpret_cast<HANDLE>(Holds(window) + 1)))
-    return;
+HeldInput::HeldInput(HWND window, HWND popup) {
+  if (!window || !IsWindow(window)) return;
+  const HANDLE previous = GetPropW(window, kHoldingPopupProperty);
+  if (!SetPropW(window, kHoldingPopupProperty, popup)) return;
   window_ = window;
+  previous_ = previous;
 }
 
 HeldInput::~HeldInput() {
   if (!window_ || !IsWindow(window_)) return;
-  const UINT_PTR holds = Holds(window_);
-  if (holds > 1)
-    SetPropW(window_, kInputHoldsProperty, reinterpret_cast<HANDLE>(holds - 1));
+  if (previous_)
+    SetPropW(window_, kHoldingPopupProperty, previous_);
   else
-    RemovePropW(window_, kInputHoldsProperty);
+    RemovePropW(window_, kHoldingPopupProperty);
 }

@@ -736,6 +736,20 @@ TEST_F(MenuTest, TheOwnerTakesNoInputWhileUpAndAPressOutsideEndsItThenArrives) {
   EXPECT_TRUE(commands.empty());
 }
 
+TEST_F(MenuTest, AnItemsRoutineHasTheOwnerTakingInputAgain) {
+  // A routine may wait for a long time (a history view asking its service)
+  // inside the menu's loop; the window must go on working meanwhile.
+  Ex_Button button;
+  button.Create(hwnd, 20, 20, 80, 30, "under", {});
+  int clicks = 0;
+  CountClicks(button, clicks);
+  Ex_Menu menu;
+  menu.AddItem("Run", {}, Routine([&] { Click(60, 35); }));
+  Run(menu, [&] { ClickOn(root, ItemsOf(root)[0]); });
+  EXPECT_TRUE(returned);
+  EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(MenuTest, TheHighlightedItemIsDrawnInItsHoverColour) {
   Ex_Menu menu;
   menu.AddItem("Plain", {}, Command(1));
