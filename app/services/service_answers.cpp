@@ -22,9 +22,8 @@ namespace {
 Text ValueText(const JsonDocument& document, std::string_view path) {
   std::int32_t type = kJsonUndetermined;
   const Text stored = document.GetValue(path, 0, &type);
-  Text text = type == kJsonText ? DecodeAnswerText(stored) : Utf8ToText(stored);
-  if (text.size() > kMostValueBytes) text.resize(LeftWholeCharacters(text, kMostValueBytes).size());
-  return text;
+  return type == kJsonText ? DecodeAnswerText(stored, kMostValueBytes)
+                           : UnquotedAnswerText(stored, kMostValueBytes);
 }
 
 // The number of elements of the array at `path`; nothing when the path is

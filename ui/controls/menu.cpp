@@ -1,12 +1,15 @@
 #include "ui/controls/menu.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "net/code_page.h"
 #include "net/colour.h"
 #include "net/message_pump.h"
 #include "ui/controls/menu_item.h"
 #include "ui/controls/menu_popup.h"
+#include "ui/controls/popup_properties.h"
+#include "ui/framework/input_hold.h"
 
 using namespace Gdiplus;
 using namespace Gdiplus::DllExports;
@@ -19,6 +22,27 @@ constexpr int kTextRoom = 50;
 constexpr int kArrowRoom = 15;
 // The popup's margin above the first item and below the last.
 constexpr int kVerticalMargins = 16;
+
+// The root popup of a running menu, or one of its sub-menus.
+bool IsPartOfMenu(HWND window, HWND root) {
+  return window && GetPropW(window, kMenuHostProperty) == root;
+}
+
+bool IsButtonPress(UINT message) {
+  switch (message) {
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_XBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDBLCLK:
+    case WM_XBUTTONDBLCLK:
+      return true;
+    default:
+      return false;
+  }
+}
 
 }  // namespace
 
@@ -35,14 +59,31 @@ void Ex_Menu::Popup(HWND owner, int x, int y) {
   MenuPopup root;
   if (!root.OpenRoot(*this, owner, x, y)) return;
   const HWND window = root.Handle();
-  while (Ex_Window::FromHandle(window) == &root.Window()) {
-    // An owner that went some other way than through its own destruction
-    // (which takes its popups along) ends the menu too, and so does a quit.
-    if ((owner && !IsWindow(owner)) || !HandleNextMessage()) {
-      DestroyWindow(window);
-      break;
+  std::optional<MSG> pressOutside;
+  {
+    // Keys and clicks for the owner are refused while the menu is up, also
+    // when a loop other than this one (a long task handling its pending
+    // messages) hands them over; the chosen item's routine, which runs
+    // inside this loop once the menu is hidden, has the owner back.
+    const HeldInput heldOwner(owner, window);
+    // Input for windows outside the menu is dropped, except a button press,
+    // which ends the menu and then goes where it was meant to, as the
+    // system's menus let it.
+    const auto outside = [window, &pressOutside](const MSG& message) {
+      if (!IsInputMessage(message.message) || IsPartOfMenu(message.hwnd, window)) return false;
+      if (IsButtonPress(message.message)) pressOutside = message;
+      return true;
+    };
+    while (Ex_Window::FromHandle(window) == &root.Window()) {
+      // An owner that went some other way than through its own destruction
+      // (which takes its popups along) ends the menu too, and so does a quit.
+      if ((owner && !IsWindow(owner)) || !HandleNextMessage(outside) || pressOutside) {
+        DestroyWindow(window);
+        break;
+      }
     }
   }
+  if (pressOutside) HandleQueuedMessage(*pressOutside);
 }
 
 int Ex_Menu::AddItem(const Text& text, std::span<const std::uint8_t> icon,

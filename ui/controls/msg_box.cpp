@@ -205,6 +205,32 @@ AttachOptions LookOf(const MsgBoxOptions& options, HWND owner) {
   return look;
 }
 
+// The owner takes no input while its box is up, as under the system's own
+// boxes: other loops that run meanwhile (timers, a long task handling its
+// pending messages) would otherwise hand it keys and clicks. It is enabled
+// again before the box goes, so that the activation returns to it; an owner
+// that was disabled already stays so.
+class DisabledOwner {
+ public:
+  DisabledOwner() = default;
+  ~DisabledOwner() { Enable(); }
+  DisabledOwner(const DisabledOwner&) = delete;
+  DisabledOwner& operator=(const DisabledOwner&) = delete;
+
+  void Disable(HWND owner) {
+    if (owner_ || !owner || !IsWindow(owner) || !IsWindowEnabled(owner)) return;
+    owner_ = owner;
+    EnableWindow(owner_, FALSE);
+  }
+  void Enable() {
+    if (owner_ && IsWindow(owner_)) EnableWindow(owner_, TRUE);
+    owner_ = nullptr;
+  }
+
+ private:
+  HWND owner_ = nullptr;
+};
+
 }  // namespace
 
 int Ex_MsgBox(HWND owner, const Text& text, const MsgBoxOptions& options) {
@@ -241,6 +267,8 @@ int Ex_MsgBox(HWND owner, const Text& text, const MsgBoxOptions& options) {
   SetPropW(hwnd, kMessageBoxIconProperty,
            reinterpret_cast<HANDLE>(static_cast<INT_PTR>(options.icon)));
 
+  // Declared before the box's window, whose message hook uses it.
+  DisabledOwner disabledOwner;
   // Declared before the controls, so that it outlives them.
   Ex_Window window;
   window.SetBackgroundPaintHook(&PaintPanel);
@@ -248,7 +276,10 @@ int Ex_MsgBox(HWND owner, const Text& text, const MsgBoxOptions& options) {
     DestroyWindow(hwnd);
     return kMsgBoxCancel;
   }
-  window.SetMessageHook(&PopupMessageHook);
+  window.SetMessageHook([&disabledOwner](HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_CLOSE) disabledOwner.Enable();
+    return PopupMessageHook(box, message, wParam, lParam);
+  });
   window.SetResizeHook(&OnBoxResize);
   window.SetClickHook(&OnBoxClick);
   window.SetAccessibleRole(ROLE_SYSTEM_DIALOG);
@@ -328,6 +359,7 @@ int Ex_MsgBox(HWND owner, const Text& text, const MsgBoxOptions& options) {
   }
   if (hasIcon && options.beep) MessageBeep(static_cast<UINT>(options.icon));
   if (options.closeAnimation) window.SetCloseAnimation(*options.closeAnimation);
+  disabledOwner.Disable(owner);
   window.Show(options.showAnimation);
   if (Ex_Window::FromHandle(hwnd) == &window) {
     SetForegroundWindow(hwnd);
@@ -335,6 +367,7 @@ int Ex_MsgBox(HWND owner, const Text& text, const MsgBoxOptions& options) {
     AnnouncePopupOpened(hwnd);
     RunModalLoop(hwnd);
   }
+  disabledOwner.Enable();
   // The loop also ends on the program's quit, with the box still there.
   if (Ex_Window::FromHandle(hwnd) == &window) DestroyWindow(hwnd);
   return running.result;

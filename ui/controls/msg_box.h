@@ -2,7 +2,8 @@
 // The framework's modal message box: a small framework window with a title,
 // an optional icon, a word-wrapped text and one to three answer buttons,
 // which returns the number of the chosen answer. It is modal through a loop
-// of its own that drops other windows' input; the owner is not disabled.
+// of its own that drops other windows' input, and its owner is disabled
+// while it is up, so that other loops running meanwhile cannot reach it.
 // Over a framework owner it takes the owner's skin.
 #include <cstdint>
 #include <functional>

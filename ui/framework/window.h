@@ -176,8 +176,9 @@ class Ex_Window {
   // or a parent) or disabled, and then false. The keyboard, the mnemonics
   // and assistive technology all click through here.
   bool ClickControl(Ex_Control* control, WPARAM wParam = 0, LPARAM lParam = 0);
-  // False while the window takes no input: it is disabled, or a modal loop
-  // (RunModalLoop) of its thread runs for another window.
+  // False while the window takes no input: it is disabled, held by its menu
+  // (IsInputHeld), or a modal loop (RunModalLoop) of its thread runs for
+  // another window.
   bool TakesInput() const;
   // No control has the focus afterwards; nothing is told (the caller tells
   // the control that had it, when it must know).

@@ -8,6 +8,7 @@
 #include "net/message_pump.h"
 #include "ui/framework/accessible_control.h"
 #include "ui/framework/caption_title.h"
+#include "ui/framework/input_hold.h"
 
 namespace {
 
@@ -29,12 +30,6 @@ bool SameCharacter(int code, WPARAM character) {
   if (code < 0x20 || code > 0xFFFF || character < 0x20 || character > 0xFFFF) return false;
   if (static_cast<WPARAM>(code) == character) return true;
   return LowerCase(static_cast<wchar_t>(code)) == LowerCase(static_cast<wchar_t>(character));
-}
-
-// Keyboard and mouse messages, the ones a modal loop keeps from other windows.
-bool IsInputMessage(UINT message) {
-  return (message >= WM_KEYFIRST && message <= WM_SYSDEADCHAR) ||
-         (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST);
 }
 
 // On the window whose modal loop runs: the loop's depth among the modal
@@ -117,10 +112,10 @@ LRESULT Ex_Window::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     default:
       break;
   }
-  // A disabled window takes no keys and clicks, whichever loop hands them
-  // over: input queued before it was disabled, or posted to it, still
-  // arrives through the nested loops that run while its modal box is up.
-  if (IsInputMessage(message) && !IsWindowEnabled(hwnd_)) return 0;
+  // A disabled or held window takes no keys and clicks, whichever loop hands
+  // them over: input queued before its modal box or menu came up, or posted
+  // to it, still arrives through the nested loops that run meanwhile.
+  if (IsInputMessage(message) && (!IsWindowEnabled(hwnd_) || IsInputHeld(hwnd_))) return 0;
   if (messageHook_) {
     // A copy: the hook may replace itself.
     MessageHook hook = messageHook_;
@@ -166,6 +161,16 @@ LRESULT Ex_Window::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_CLOSE:
       return OnClose(wParam, lParam);
+    case WM_SYSCOMMAND:
+      // The system's own handling (Wine's, at least) ignores commands to a
+      // disabled window, but a window under its modal box must still close
+      // when asked from outside, as the taskbar asks: its end takes the box
+      // along first.
+      if ((wParam & 0xFFF0) == SC_CLOSE) {
+        SendMessageW(hwnd_, WM_CLOSE, 0, 0);
+        return 0;
+      }
+      break;
     case WM_SETCURSOR:
       if (reinterpret_cast<HWND>(wParam) == hwnd_) return OnSetCursor(wParam, lParam);
       break;
@@ -580,7 +585,7 @@ bool Ex_Window::ClickControl(Ex_Control* control, WPARAM wParam, LPARAM lParam) 
 }
 
 bool Ex_Window::TakesInput() const {
-  if (!hwnd_ || !IsWindowEnabled(hwnd_)) return false;
+  if (!hwnd_ || !IsWindowEnabled(hwnd_) || IsInputHeld(hwnd_)) return false;
   const UINT_PTR innermost = InnermostModalLoop(GetWindowThreadProcessId(hwnd_, nullptr));
   return innermost == 0 || ModalLoopDepth(hwnd_) == innermost;
 }

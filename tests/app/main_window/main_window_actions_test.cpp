@@ -510,6 +510,35 @@ TEST_F(MainWindowActionsTest, TheAboutBoxCopiesItsLinkOnlyWhenAsked) {
   }
 }
 
+TEST_F(MainWindowActionsTest, AMessageBoxKeepsTheWindowsInputFromASearchFillingBehindIt) {
+  EnterKeyword("history");
+  ASSERT_EQ(app->Search().State(), SearchState::kWaiting);
+  Ex_ListView& list = C().resultList;
+  const RectF b = list.Bounds();
+  const LPARAM firstRow = MAKELPARAM(static_cast<int>(b.X + b.Width / 2),
+                                     static_cast<int>(b.Y) + list.HeaderHeight() +
+                                         list.RowHeight() / 2);
+  WithMessageBox([this] { app->ShowHistoryVersions(); },
+                 [&](HWND box) {
+                   // A double click on the first row, queued for the window
+                   // behind the box; the fill handles what is pending after
+                   // each row it adds.
+                   PostMessageW(handle, WM_LBUTTONDOWN, MK_LBUTTON, firstRow);
+                   PostMessageW(handle, WM_LBUTTONUP, 0, firstRow);
+                   PostMessageW(handle, WM_LBUTTONDBLCLK, MK_LBUTTON, firstRow);
+                   PostMessageW(handle, WM_LBUTTONUP, 0, firstRow);
+                   Tick(kAnswerWaitTicks + 1);
+                   EXPECT_EQ(app->Search().State(), SearchState::kIdle);
+                   EXPECT_TRUE(IsWindow(box));
+                   PostMessageW(box, WM_CLOSE, 0, 0);
+                 });
+  EXPECT_GT(list.ItemCount(), 0);
+  EXPECT_EQ(list.SelectedIndex(), 0);
+  EXPECT_EQ(C().historyList.ItemCount(), 0);
+  const RECT after = WindowRect();
+  EXPECT_EQ(after.right - after.left, 640);
+}
+
 TEST_F(MainWindowActionsTest, TheResultListsMenuCopiesTheSelectedAddress) {
   Search("menu");
   Select(3);

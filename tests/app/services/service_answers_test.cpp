@@ -65,6 +65,68 @@ TEST(DecodeAnswerText, CharactersGbkLacksBecomeQuestionMarks) {
   }
 }
 
+// A value cut to a few bytes keeps whole characters only, wherever the cut
+// falls: inside a character, inside an escape, between the halves of a
+// surrogate pair, after escapes that give nothing.
+TEST(DecodeAnswerText, KeepsAtMostTheBytesAskedForBetweenCharacters) {
+  struct Case {
+    Text stored;  // UTF-8 as the parser stores it
+    std::size_t most;
+    Text text;  // GBK
+  };
+  const Case cases[] = {
+      {Utf8("中文"), 3, "中"},
+      {Utf8("a中文"), 4, "a中"},
+      {Utf8("a中文"), 2, "a"},
+      {Utf8("中文"), 0, ""},
+      {"\\u4e2d\\u6587", 3, "中"},
+      {"\\u4e2d\\u6587", 4, "中文"},
+      {"ab\\u4e2d", 3, "ab"},
+      {"\\ud83d\\ude00x", 2, "?x"},
+      {"x\\ud83d\\ude00\\ud83d\\ude00y", 3, "x??"},
+      {"\\u0000\\u0000\\u0000ab", 1, "a"},
+      {"abc\\n", 4, "abc\n"},
+      {"abc\\", 4, "abc\\"},
+      {"\\u4e2g", 2, "\\u"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(DecodeAnswerText(c.stored, c.most), c.text) << c.stored << " to " << c.most;
+}
+
+TEST(DecodeAnswerText, ACutValueIsTheStartOfTheWholeValueWhereverTheCutFalls) {
+  // Every kind of character and escape, some broken, each cut point.
+  const Text stored = Utf8("a中") + "\\u6587\\ud83d\\ude00" + "\xF0\x9F\x98\x80" +
+                      "\\u0000\\u0000\\u0000" + "\xE4\xB8" + "z\xC3\xA9\\x\\\\\\\"" +
+                      "\xE2\x82\xAC\x80\\ud83dq\\u00e9" + Utf8("運\\誠") + "\\";
+  const Text whole = DecodeAnswerText(stored);
+  for (std::size_t most = 0; most <= whole.size() + 1; ++most) {
+    EXPECT_EQ(DecodeAnswerText(stored, most), LeftWholeCharacters(whole, most)) << most;
+  }
+  const Text unquoted = Utf8("a中") + "\xF0\x9F\x98\x80\xE4\xB8z\xC3\xA9\x80" + Utf8("運誠");
+  const Text wholeUnquoted = UnquotedAnswerText(unquoted);
+  for (std::size_t most = 0; most <= wholeUnquoted.size() + 1; ++most) {
+    EXPECT_EQ(UnquotedAnswerText(unquoted, most), LeftWholeCharacters(wholeUnquoted, most))
+        << most;
+  }
+}
+
+TEST(DecodeAnswerText, AHugeValueCostsNoMoreThanTheBytesKept) {
+  // 16 MiB against 16 KiB, in characters and escapes, kept to a row's bytes.
+  Text small;
+  while (small.size() < (16u << 10)) small += Utf8("中") + "\\u6587";
+  Text huge;
+  huge.reserve((16u << 20) + small.size());
+  while (huge.size() < (16u << 20)) huge += small;
+  for (auto* decode : {&DecodeAnswerText, &UnquotedAnswerText}) {
+    Text fromHuge, fromSmall;
+    const auto hugeTime = LeastTime([&] { fromHuge = decode(huge, kMostValueBytes); });
+    const auto smallTime = LeastTime([&] { fromSmall = decode(small, kMostValueBytes); });
+    EXPECT_EQ(fromHuge, fromSmall);
+    EXPECT_GE(fromHuge.size(), kMostValueBytes - 1);
+    EXPECT_LT(hugeTime.count(), 50 * smallTime.count() + 0.02);
+  }
+}
+
 class AnswerFile : public testing::Test {
  protected:
   void SetUp() override {

@@ -7,6 +7,7 @@
 #include "net/colour.h"
 #include "tests/ui/controls/controls_window.h"
 #include "tests/ui/controls/popup_script.h"
+#include "ui/controls/button.h"
 #include "ui/controls/edit_menu.h"
 #include "ui/controls/menu_item.h"
 #include "ui/controls/menu_placement.h"
@@ -702,6 +703,51 @@ TEST_F(MenuTest, ClosingTheOwnerEndsTheMenuFirst) {
   EXPECT_FALSE(IsWindow(shown));
   EXPECT_FALSE(IsWindow(hwnd));
   EXPECT_TRUE(menuGoneBeforeOwner);
+}
+
+TEST_F(MenuTest, TheOwnerTakesNoInputWhileUpAndAPressOutsideEndsItThenArrives) {
+  Ex_Button button;
+  button.Create(hwnd, 20, 20, 80, 30, "under", {});
+  int clicks = 0;
+  CountClicks(button, clicks);
+  window.SetFocusControl(&button, true);
+  Ex_Menu menu;
+  menu.AddItem("Item", {}, Command(1));
+  HWND shown = nullptr;
+  Run(menu, [&] {
+    shown = root;
+    // Keys and clicks for the owner, handled by a loop that is not the
+    // menu's own (a long task handling what is pending).
+    PostMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, Point(60, 35));
+    PostMessageW(hwnd, WM_LBUTTONUP, 0, Point(60, 35));
+    PostKey(hwnd, VK_RETURN);
+    Pump();
+    EXPECT_EQ(clicks, 0);
+    EXPECT_TRUE(IsWindow(root));
+    // Left to the menu's loop, a press on the owner ends the menu and then
+    // reaches the owner, and so does its release.
+    PostMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, Point(60, 35));
+    PostMessageW(hwnd, WM_LBUTTONUP, 0, Point(60, 35));
+  });
+  EXPECT_TRUE(returned);
+  EXPECT_FALSE(IsWindow(shown));
+  Pump();
+  EXPECT_EQ(clicks, 1);
+  EXPECT_TRUE(commands.empty());
+}
+
+TEST_F(MenuTest, AnItemsRoutineHasTheOwnerTakingInputAgain) {
+  // A routine may wait for a long time (a history view asking its service)
+  // inside the menu's loop; the window must go on working meanwhile.
+  Ex_Button button;
+  button.Create(hwnd, 20, 20, 80, 30, "under", {});
+  int clicks = 0;
+  CountClicks(button, clicks);
+  Ex_Menu menu;
+  menu.AddItem("Run", {}, Routine([&] { Click(60, 35); }));
+  Run(menu, [&] { ClickOn(root, ItemsOf(root)[0]); });
+  EXPECT_TRUE(returned);
+  EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(MenuTest, TheHighlightedItemIsDrawnInItsHoverColour) {

@@ -8,6 +8,7 @@
 #include "net/code_page.h"
 #include "tests/ui/controls/controls_window.h"
 #include "tests/ui/controls/popup_script.h"
+#include "ui/controls/button.h"
 #include "ui/controls/label.h"
 #include "ui/controls/msg_box_button.h"
 #include "ui/controls/popup_properties.h"
@@ -398,21 +399,84 @@ TEST_F(MsgBoxTest, TheProgramsQuitEndsTheBoxAndReachesTheProgramsLoop) {
   EXPECT_EQ(message.wParam, 5u);
 }
 
+TEST_F(MsgBoxTest, TheOwnerTakesNoInputWhileItsBoxIsUpAndIsEnabledAgainOnEveryEnd) {
+  Ex_Button button;
+  button.Create(hwnd, 20, 20, 80, 30, "under", {});
+  int clicks = 0;
+  CountClicks(button, clicks);
+  const struct {
+    const char* end;
+    std::function<void(HWND)> close;
+  } ends[] = {
+      {"a button", [](HWND shown) { ClickOn(shown, ButtonsOf(shown).front()); }},
+      {"Escape", [](HWND shown) { SendMessageW(shown, WM_KEYDOWN, VK_ESCAPE, 0); }},
+      {"the program's quit", [](HWND) { PostQuitMessage(0); }},
+  };
+  for (const auto& e : ends) {
+    window.SetFocusControl(&button, true);
+    clicks = 0;
+    bool ownerDisabled = false;
+    Show("text", Kind(kMsgBoxOk), [&](HWND shown) {
+      ownerDisabled = !IsWindowEnabled(hwnd);
+      // Keys and clicks queued for the owner, handled by a loop that is not
+      // the box's own.
+      PostMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, Point(60, 35));
+      PostMessageW(hwnd, WM_LBUTTONUP, 0, Point(60, 35));
+      PostKey(hwnd, VK_RETURN);
+      // What a long task does to stay responsive: it handles whatever is
+      // pending, for every window of the thread.
+      Pump();
+      EXPECT_EQ(clicks, 0) << e.end;
+      e.close(shown);
+    });
+    EXPECT_TRUE(ownerDisabled) << e.end;
+    EXPECT_TRUE(IsWindowEnabled(hwnd)) << e.end;
+    MSG quit{};
+    PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+    // Enabled again, the owner takes its input.
+    Click(60, 35);
+    EXPECT_EQ(clicks, 1) << e.end;
+  }
+}
+
+TEST_F(MsgBoxTest, AnOwnerDisabledBeforeTheBoxStaysDisabled) {
+  EnableWindow(hwnd, FALSE);
+  Show("text", Kind(kMsgBoxOk), [](HWND shown) { PostMessageW(shown, WM_CLOSE, 0, 0); });
+  EXPECT_FALSE(IsWindowEnabled(hwnd));
+}
+
 TEST_F(MsgBoxTest, ClosingTheOwnerEndsTheBoxFirstWithCancel) {
-  HWND shown = nullptr;
-  bool boxGoneBeforeOwner = false;
-  window.SetMessageHook([&](HWND, UINT message, WPARAM, LPARAM) -> LRESULT {
-    if (message == WM_DESTROY) boxGoneBeforeOwner = !IsWindow(shown);
-    return -1;
-  });
-  const int result = Show("text", Kind(kMsgBoxOk), [&](HWND window) {
-    shown = window;
-    PostMessageW(hwnd, WM_CLOSE, 0, 0);
-  });
-  EXPECT_EQ(result, kMsgBoxCancel);
-  EXPECT_FALSE(IsWindow(shown));
-  EXPECT_FALSE(IsWindow(hwnd));
-  EXPECT_TRUE(boxGoneBeforeOwner);
+  // Both ways the taskbar and other programs ask a window to close; the
+  // owner is disabled while its box is up, and closes all the same.
+  const struct {
+    const char* how;
+    UINT message;
+    WPARAM wParam;
+  } closes[] = {{"WM_CLOSE", WM_CLOSE, 0}, {"SC_CLOSE", WM_SYSCOMMAND, SC_CLOSE}};
+  for (const auto& close : closes) {
+    FrameWindowOptions frame;
+    frame.width = 320;
+    frame.height = 240;
+    const HWND owner = CreateFrameWindow(frame);
+    Ex_Window ownerWindow;
+    ASSERT_TRUE(ownerWindow.Attach(owner)) << close.how;
+    ShowWindow(owner, SW_SHOWNORMAL);
+    HWND shown = nullptr;
+    bool boxGoneBeforeOwner = false;
+    ownerWindow.SetMessageHook([&](HWND, UINT message, WPARAM, LPARAM) -> LRESULT {
+      if (message == WM_DESTROY) boxGoneBeforeOwner = !IsWindow(shown);
+      return -1;
+    });
+    const int result = Show(owner, "text", Kind(kMsgBoxOk), [&](HWND window) {
+      shown = window;
+      PostMessageW(owner, close.message, close.wParam, 0);
+    });
+    EXPECT_EQ(result, kMsgBoxCancel) << close.how;
+    EXPECT_FALSE(IsWindow(shown)) << close.how;
+    EXPECT_TRUE(boxGoneBeforeOwner) << close.how;
+    EXPECT_FALSE(IsWindow(owner)) << close.how;
+    if (IsWindow(owner)) DestroyWindow(owner);
+  }
 }
 
 }  // namespace
