@@ -26,7 +26,7 @@ std::int64_t FileSize(std::string_view path);
 // The same for a path as the system gives it, which may hold any letters.
 std::int64_t FileSize(const FilePath& path);
 
-bool IsDirectory(std::string_view path);
+bool IsDirectory(const FilePath& path);
 
 // Creates one folder level; true when it exists afterwards.
-bool CreateFolder(std::string_view path);
+bool CreateFolder(const FilePath& path);

@@ -44,11 +44,11 @@ std::int64_t FileSize(const FilePath& path) {
   return FileSize(FromWide(path, kCodePageUtf8));
 }
 
-bool IsDirectory(std::string_view path) {
+bool IsDirectory(const FilePath& path) {
   struct stat status {};
-  return stat(Text(path).c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+  return stat(FromWide(path, kCodePageUtf8).c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
-bool CreateFolder(std::string_view path) {
-  return mkdir(Text(path).c_str(), 0777) == 0 || IsDirectory(path);
+bool CreateFolder(const FilePath& path) {
+  return mkdir(FromWide(path, kCodePageUtf8).c_str(), 0777) == 0 || IsDirectory(path);
 }

@@ -58,11 +58,11 @@ std::int64_t FileSize(const FilePath& path) {
                                    data.nFileSizeLow);
 }
 
-bool IsDirectory(std::string_view path) {
-  const DWORD attributes = GetFileAttributesW(WidePath(path).c_str());
+bool IsDirectory(const FilePath& path) {
+  const DWORD attributes = GetFileAttributesW(AsWindowsWide(path).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-bool CreateFolder(std::string_view path) {
-  return CreateDirectoryW(WidePath(path).c_str(), nullptr) != FALSE || IsDirectory(path);
+bool CreateFolder(const FilePath& path) {
+  return CreateDirectoryW(AsWindowsWide(path).c_str(), nullptr) != FALSE || IsDirectory(path);
 }

@@ -17,8 +17,14 @@ class HeldFile {
   // name, in one process or two, never both get it. Others may read the
   // file but neither write nor delete it, and it is removed when the object
   // goes (by the system, should the process end first). Null when a file of
-  // that name exists or the file cannot be made.
-  static std::unique_ptr<HeldFile> CreateNew(const FilePath& path);
+  // that name exists or the file cannot be made; `failure` then says which.
+  enum class CreateFailure {
+    kNameTaken,  // a file or folder has the name (or one is being deleted)
+    kNoFolder,   // the folder is missing
+    kOther,
+  };
+  static std::unique_ptr<HeldFile> CreateNew(const FilePath& path,
+                                             CreateFailure* failure = nullptr);
   // Opens a file, making it when it is missing, to be resumed or rewritten;
   // it stays when the object goes. Null when it cannot be opened.
   static std::unique_ptr<HeldFile> OpenOrCreate(const FilePath& path);

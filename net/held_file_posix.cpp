@@ -1,6 +1,7 @@
 // Native stand-in for the Windows held file, for tests and tools on the
 // build host: the C library's descriptors, the path passed as UTF-8.
 #include <fcntl.h>
+#include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,9 +16,16 @@ std::string NativePath(const FilePath& path) {
 
 }  // namespace
 
-std::unique_ptr<HeldFile> HeldFile::CreateNew(const FilePath& path) {
+std::unique_ptr<HeldFile> HeldFile::CreateNew(const FilePath& path, CreateFailure* failure) {
   const int file = open(NativePath(path).c_str(), O_RDWR | O_CREAT | O_EXCL, 0600);
-  if (file < 0) return nullptr;
+  if (file < 0) {
+    if (failure) {
+      *failure = errno == EEXIST   ? CreateFailure::kNameTaken
+                 : errno == ENOENT ? CreateFailure::kNoFolder
+                                   : CreateFailure::kOther;
+    }
+    return nullptr;
+  }
   return std::unique_ptr<HeldFile>(new HeldFile(path, file, true));
 }
 

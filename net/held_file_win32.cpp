@@ -13,13 +13,30 @@ HANDLE AsHandle(std::intptr_t handle) {
 
 }  // namespace
 
-std::unique_ptr<HeldFile> HeldFile::CreateNew(const FilePath& path) {
+std::unique_ptr<HeldFile> HeldFile::CreateNew(const FilePath& path, CreateFailure* failure) {
   // Deleted on close: the system removes the file with its last handle,
   // even when the program is ended without a chance to do it.
   const HANDLE file = CreateFileW(AsWindowsWide(path).c_str(), GENERIC_READ | GENERIC_WRITE,
                                   FILE_SHARE_READ, nullptr, CREATE_NEW,
                                   FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return nullptr;
+  if (file == INVALID_HANDLE_VALUE) {
+    if (failure) {
+      switch (GetLastError()) {
+        case ERROR_FILE_EXISTS:
+        case ERROR_ALREADY_EXISTS:
+        // A folder of that name, or a file whose deletion is pending.
+        case ERROR_ACCESS_DENIED:
+          *failure = CreateFailure::kNameTaken;
+          break;
+        case ERROR_PATH_NOT_FOUND:
+          *failure = CreateFailure::kNoFolder;
+          break;
+        default:
+          *failure = CreateFailure::kOther;
+      }
+    }
+    return nullptr;
+  }
   return std::unique_ptr<HeldFile>(
       new HeldFile(path, reinterpret_cast<std::intptr_t>(file), true));
 }

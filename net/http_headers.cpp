@@ -81,7 +81,7 @@ bool TakeText(std::string_view& text, std::string_view expected) {
 }
 
 // "Sun, 06 Nov 1994 08:49:37 GMT" as a point in time.
-std::optional<std::chrono::system_clock::time_point> ParseHttpDate(std::string_view text) {
+std::optional<std::chrono::sys_seconds> ParseHttpDate(std::string_view text) {
   using namespace std::chrono;
   constexpr std::string_view kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                           "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
@@ -107,8 +107,9 @@ std::optional<std::chrono::system_clock::time_point> ParseHttpDate(std::string_v
   const year_month_day date{std::chrono::year(*year), std::chrono::month(static_cast<unsigned>(month)),
                             std::chrono::day(static_cast<unsigned>(*day))};
   if (!date.ok()) return std::nullopt;
-  return time_point_cast<system_clock::duration>(sys_days(date) + hours(*hour) +
-                                                 minutes(*minute) + seconds(*second));
+  // In seconds: the clock's own unit (nanoseconds here) overflows before
+  // the year 2262, and a date in the header may be any year.
+  return sys_seconds(sys_days(date)) + hours(*hour) + minutes(*minute) + seconds(*second);
 }
 
 }  // namespace
@@ -116,13 +117,16 @@ std::optional<std::chrono::system_clock::time_point> ParseHttpDate(std::string_v
 std::optional<std::int64_t> RetryAfterSeconds(std::string_view value,
                                               std::chrono::system_clock::time_point now) {
   value = TrimBlanks(value);
+  std::int64_t seconds = 0;
   if (!value.empty() && std::all_of(value.begin(), value.end(), IsDigit)) {
-    const std::int64_t seconds = LeadingInteger(value);
-    if (seconds > 0) return seconds;
-    return std::nullopt;
+    seconds = LeadingInteger(value);
+  } else {
+    const std::optional<std::chrono::sys_seconds> date = ParseHttpDate(value);
+    if (!date) return std::nullopt;
+    // Whole seconds from `now` rounded up (a wait of 0.4 s still asks for a
+    // wait): the date is whole, so that is its distance from now's second.
+    seconds = (*date - std::chrono::floor<std::chrono::seconds>(now)).count();
   }
-  const std::optional<std::chrono::system_clock::time_point> date = ParseHttpDate(value);
-  if (!date || *date <= now) return std::nullopt;
-  // Rounded up: a wait of 0.4 s still asks for a wait.
-  return std::chrono::ceil<std::chrono::seconds>(*date - now).count();
+  if (seconds <= 0 || seconds > kMostRetryAfterSeconds) return std::nullopt;
+  return seconds;
 }

@@ -25,9 +25,14 @@ struct ContentRange {
 };
 std::optional<ContentRange> ParseContentRange(std::string_view value);
 
+// The longest wait a "Retry-After" value may name: a longer one (a year, a
+// date centuries ahead, a wrong clock) tells the user nothing useful.
+inline constexpr std::int64_t kMostRetryAfterSeconds = 24 * 60 * 60;
+
 // The wait a "Retry-After" value asks for, in whole seconds from `now`
 // (a date is rounded up): a number of seconds, or a date in the form HTTP
 // senders write ("Sun, 06 Nov 1994 08:49:37 GMT"). Nothing for a wait
-// that is not ahead, or a value of another form.
+// that is not ahead or longer than kMostRetryAfterSeconds, or a value of
+// another form.
 std::optional<std::int64_t> RetryAfterSeconds(std::string_view value,
                                               std::chrono::system_clock::time_point now);

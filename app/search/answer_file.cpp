@@ -15,11 +15,21 @@ Text NumberedFileName(std::string_view fileName, int number) {
 }
 
 AnswerFileClaim ClaimAnswerFile(const FilePath& folder, std::string_view fileName) {
-  for (int number = 1; number <= kAnswerFileNumberedNames + 1; ++number) {
+  bool folderMade = false;
+  for (int number = 1; number <= kAnswerFileNumberedNames + 1;) {
     Text name = number == 1 ? Text(fileName) : NumberedFileName(fileName, number);
-    if (std::unique_ptr<HeldFile> file = HeldFile::CreateNew(folder + ToWide(name))) {
+    HeldFile::CreateFailure failure = HeldFile::CreateFailure::kOther;
+    if (std::unique_ptr<HeldFile> file = HeldFile::CreateNew(folder + ToWide(name), &failure)) {
       return {std::move(name), std::move(file)};
     }
+    // A temporary folder cleaned away is made again, once; any failure but
+    // a taken name would fail the same way for every other name.
+    if (failure == HeldFile::CreateFailure::kNoFolder && !folderMade) {
+      folderMade = true;
+      if (CreateFolder(folder)) continue;
+    }
+    if (failure != HeldFile::CreateFailure::kNameTaken) return {};
+    ++number;
   }
   return {};
 }

@@ -7,7 +7,7 @@
 //   idle → downloading → waiting → filling → idle
 //
 // A new search starts only from idle; the user may stop one in any other
-// state, and it is idle at once. The answer file is the search's own from
+// state (see StopSearch). The answer file is the search's own from
 // its start (see answer_file.h) and is deleted on every path: after
 // reading, when the search is stopped, and when the program ends in any
 // state.
@@ -47,8 +47,6 @@ class SearchRun {
   void StartSearch();
   // Every tick of the answer timer.
   void OnAnswerTimer();
-  // Reads the answer and fills the result list.
-  void ShowSearchResults();
   // The user stops the search (Escape, or the busy search button): the
   // download ends, the answer file goes, and the status says the search was
   // stopped. During the download or the fill the search ends as soon as the
@@ -83,6 +81,8 @@ class SearchRun {
   DownloadOutcome LastDownload() const { return lastDownload_; }
 
  private:
+  // Reads the answer the download left and fills the result list.
+  void ShowSearchResults();
   void FillResults(const SearchAnswer& answer);
   void EndWithError(std::string_view status);
   void EndStopped();

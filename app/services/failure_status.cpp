@@ -4,7 +4,7 @@
 
 Text WaitText(std::int64_t seconds) {
   if (seconds < 60) return std::to_string(seconds) + "秒";
-  return std::to_string((seconds + 59) / 60) + "分钟";
+  return std::to_string(seconds / 60 + (seconds % 60 != 0 ? 1 : 0)) + "分钟";
 }
 
 Text FailureStatus(const FailureStatusTexts& texts, const ExchangeFailure& failure) {

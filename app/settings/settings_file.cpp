@@ -11,6 +11,7 @@ namespace {
 
 constexpr std::wstring_view kFileName = L"zorvane.ini";
 constexpr std::wstring_view kFolderName = L"Zorvane";
+constexpr int kNewFileAttempts = 16;
 
 std::wstring FolderOf(const std::wstring& path) {
   const std::size_t slash = path.find_last_of(L"\\/");
@@ -76,14 +77,21 @@ std::optional<std::string> ReadSmallFile(const std::wstring& path) {
   return content;
 }
 
-bool WriteWholeFile(const std::wstring& path, std::string_view content) {
-  const KernelHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (file.get() == INVALID_HANDLE_VALUE) return false;
-  DWORD written = 0;
-  return WriteFile(file.get(), content.data(), static_cast<DWORD>(content.size()), &written,
-                   nullptr) &&
-         written == content.size() && FlushFileBuffers(file.get());
+// Writes `content` to a file made new under `path`; false, with nothing
+// made, when a file of that name exists or the writing fails.
+bool WriteNewFile(const std::wstring& path, std::string_view content) {
+  bool written = false;
+  {
+    const KernelHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (file.get() == INVALID_HANDLE_VALUE) return false;
+    DWORD count = 0;
+    written = WriteFile(file.get(), content.data(), static_cast<DWORD>(content.size()), &count,
+                        nullptr) &&
+              count == content.size() && FlushFileBuffers(file.get());
+  }
+  if (!written) DeleteFileW(path.c_str());
+  return written;
 }
 
 }  // namespace
@@ -120,13 +128,20 @@ bool SaveSettings(const std::wstring& path, const ServiceSettings& settings) {
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
     return false;
   }
-  // A name of this process's own, so two copies saving at once never write
-  // into one new file.
-  const std::wstring fresh = path + L"." + std::to_wstring(GetCurrentProcessId()) + L".new";
-  if (!WriteWholeFile(fresh, SettingsText(settings)) ||
-      !MoveFileExW(fresh.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+  // A name nobody else's file has (two copies saving at once, a file left
+  // by an earlier crash): only a file made here is written and removed.
+  const std::wstring base = path + L"." + std::to_wstring(GetCurrentProcessId()) + L".";
+  for (int attempt = 1; attempt <= kNewFileAttempts; ++attempt) {
+    const std::wstring fresh = base + std::to_wstring(attempt) + L".new";
+    if (!WriteNewFile(fresh, SettingsText(settings))) {
+      if (GetLastError() == ERROR_FILE_EXISTS) continue;
+      return false;
+    }
+    if (MoveFileExW(fresh.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+      return true;
+    }
     DeleteFileW(fresh.c_str());
     return false;
   }
-  return true;
+  return false;
 }

@@ -24,10 +24,10 @@ class FileAccess : public testing::Test {
 };
 
 TEST_F(FileAccess, CreatesReadsMeasuresAndRemoves) {
-  EXPECT_FALSE(IsDirectory(folder_.string()));
-  ASSERT_TRUE(CreateFolder(folder_.string()));
-  EXPECT_TRUE(CreateFolder(folder_.string()));  // it exists afterwards
-  EXPECT_TRUE(IsDirectory(folder_.string()));
+  EXPECT_FALSE(IsDirectory(folder_.u16string()));
+  ASSERT_TRUE(CreateFolder(folder_.u16string()));
+  EXPECT_TRUE(CreateFolder(folder_.u16string()));  // it exists afterwards
+  EXPECT_TRUE(IsDirectory(folder_.u16string()));
 
   const Text path = Path("answer.tmp");
   EXPECT_EQ(FileSize(path), -1);
@@ -46,7 +46,7 @@ TEST_F(FileAccess, CreatesReadsMeasuresAndRemoves) {
 }
 
 TEST_F(FileAccess, AnEmptyFileReadsAsNoBytes) {
-  ASSERT_TRUE(CreateFolder(folder_.string()));
+  ASSERT_TRUE(CreateFolder(folder_.u16string()));
   const Text path = Path("empty.tmp");
   std::ofstream(path, std::ios::binary).close();
   const std::optional<Bytes> content = ReadWholeFile(path);

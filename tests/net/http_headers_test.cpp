@@ -75,6 +75,13 @@ TEST(RetryAfterSeconds, ReadsSecondsOrADateAhead) {
       {"Sun, 06 Nov 1994 08:49:37", date - seconds(600), std::nullopt},
       {"-5", date, std::nullopt},
       {"soon", date, std::nullopt},
+      // Waits too long to name, and dates the clock's own unit cannot hold.
+      {"86400", date, 86400},
+      {"86401", date, std::nullopt},
+      {"99999999999999999999", date, std::nullopt},
+      {"Sun, 07 Nov 1994 08:49:38 GMT", date, std::nullopt},
+      {"Fri, 31 Dec 9999 23:59:59 GMT", date, std::nullopt},
+      {"Mon, 01 Jan 0001 00:00:00 GMT", date, std::nullopt},
       {"", date, std::nullopt},
   };
   for (const auto& c : cases) {

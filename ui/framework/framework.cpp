@@ -1,16 +1,15 @@
 #include "ui/framework/framework.h"
 
 #include <commctrl.h>
+#include <objbase.h>
 
 #include <algorithm>
 #include <cstddef>
-#include <memory>
 #include <utility>
 #include <vector>
 
 #include "net/code_page.h"
 #include "ui/framework/caption_button.h"
-#include "ui/framework/com_apartment.h"
 #include "ui/framework/gdi_handles.h"
 
 using namespace Gdiplus;
@@ -25,8 +24,6 @@ constexpr WORD kProgramIconResource = 129;
 // the font, cursor and class serve every window until the process ends.
 struct FrameworkObjects {
   bool started = false;
-  // The window thread's apartment, for the process's life.
-  std::unique_ptr<ComApartment> apartment;
   ULONG_PTR gdiplusToken = 0;
   int osMajorVersion = 0;
   GpFont* defaultFont = nullptr;
@@ -140,8 +137,11 @@ void StartFramework() {
   RegisterFrameClass();
   // The windows hand out their accessible objects through COM marshalling,
   // which needs the UI thread in an apartment of its own for the process's
-  // life; the shell's open call and OleLoadPicture there need COM too.
-  objects.apartment = std::make_unique<ComApartment>();
+  // life; the shell's open call and OleLoadPicture there need COM too. Never
+  // left, like the rest of the framework: a release at exit would come after
+  // the last window, while a client may still hold one of its objects. A
+  // thread already in a multithreaded apartment keeps it, which serves too.
+  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
 }
 
 int OsMajorVersion() {

@@ -544,7 +544,10 @@ LRESULT Ex_Window::OnKeyDown(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case VK_RETURN:
     case VK_SPACE:
-      ClickControl(focus_);
+      // One click per press: a held key's repeats (bit 30: the key was down
+      // already) would press the button over and over, as a stop button
+      // that becomes a start button again.
+      if ((lParam & (1 << 30)) == 0) ClickControl(focus_);
       return 0;
     default:
       return 0;

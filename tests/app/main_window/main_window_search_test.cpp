@@ -153,7 +153,9 @@ TEST_F(MainWindowTest, EscapeOrTheBusyButtonStopsASearch) {
     };
     PostMessageW(handle, kProbeMessage, 0, 0);
     EnterKeyword("neveranswers");
-    ASSERT_LT(std::chrono::steady_clock::now() - stoppedAt, 1s) << how << ": the window is not ready";
+    // The download's own limit is a minute: a stop that ends it leaves the
+    // window ready long before that, even on a busy machine.
+    ASSERT_LT(std::chrono::steady_clock::now() - stoppedAt, 10s) << how << ": the window is not ready";
     EXPECT_EQ(app->Search().State(), SearchState::kIdle) << how;
     EXPECT_EQ(C().statusLine.Caption(), "已停止搜索“neveranswers”相关应用") << how;
     EXPECT_EQ(C().searchButton.Caption(), "开始搜索") << how;

@@ -68,6 +68,20 @@ TEST_F(AnswerFile, AnotherFileOfTheNameIsLeftAloneForTheNextFreeNumber) {
   EXPECT_EQ(FileSize(Path(third.name)), 0);
 }
 
+// A temporary folder cleaned away while the program runs is made again; a
+// folder path that cannot be made gives no file, without trying every name.
+TEST_F(AnswerFile, AMissingFolderIsMadeOnce) {
+  const FilePath missing = (folder_ / "cleaned" / "").u16string();
+  const AnswerFileClaim claim = ClaimAnswerFile(missing, kName);
+  ASSERT_NE(claim.file, nullptr);
+  EXPECT_EQ(claim.name, kName);
+
+  const FilePath unmakeable = (folder_ / "no" / "such" / "").u16string();
+  const AnswerFileClaim none = ClaimAnswerFile(unmakeable, kName);
+  EXPECT_EQ(none.file, nullptr);
+  EXPECT_FALSE(IsDirectory((folder_ / "no").u16string()));
+}
+
 TEST_F(AnswerFile, NoFileAtAllWhenEveryNameIsTaken) {
   Write(kName, "x");
   for (int number = 2; number <= kAnswerFileNumberedNames + 1; ++number) {

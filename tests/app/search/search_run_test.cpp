@@ -607,7 +607,9 @@ TEST_F(SearchRunTest, AStoppedSearchIsIdleAtOnceAndLeavesNoFile) {
     if (c.stopIn == SearchState::kWaiting) stop();
     for (std::int32_t tick = 0; tick <= kAnswerWaitTicks; ++tick) run_.OnAnswerTimer();
     display_.afterRow = [] {};
-    EXPECT_LT(std::chrono::steady_clock::now() - stoppedAt, 1s) << c.keyword;
+    // Far below the download's own limit (a minute), with room for a busy
+    // machine: what is checked is that the stop ends it, not how fast.
+    EXPECT_LT(std::chrono::steady_clock::now() - stoppedAt, 10s) << c.keyword;
     EXPECT_EQ(run_.State(), SearchState::kIdle) << c.keyword;
     EXPECT_EQ(display_.LastStatus(), StoppedStatus(c.keyword));
     EXPECT_FALSE(display_.busy) << c.keyword;

@@ -119,7 +119,14 @@ TEST_F(SettingsFileTest, AnUnwritablePlaceSavesNothingAndKeepsTheOldFile) {
   EXPECT_FALSE(SaveSettings(path, ServiceSettings{"", {"https://c.example"}}));
   SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
   EXPECT_EQ(LoadSettings(path).settings, kTwoServices);
-  EXPECT_EQ(FilesInSettingsFolder(), 1) << "the unused new file is gone";
+
+  // A folder where the file should be: the new file is written but cannot
+  // take its place, and goes again.
+  ASSERT_TRUE(DeleteFileW(path.c_str()));
+  ASSERT_TRUE(CreateDirectoryW(path.c_str(), nullptr));
+  EXPECT_FALSE(SaveSettings(path, kTwoServices));
+  EXPECT_EQ(FilesInSettingsFolder(), 0) << "the new file that could not be used is gone";
+  RemoveDirectoryW(path.c_str());
 
   // A file where the settings folder should be: nothing can be made there.
   const std::wstring blocked = folder_ + L"\\Blocked";

@@ -280,6 +280,11 @@ TEST_P(InputTest, EnterAndSpaceClickTheFocusedControl) {
   EXPECT_EQ(button.Count(kMsgClick), 2);
   EXPECT_EQ(button.Last(kMsgClick)->wParam, 0u);
   EXPECT_EQ(hookClicks, 2);
+  // A held key's repeats press nothing more.
+  constexpr LPARAM kRepeat = 1 << 30;
+  SendMessageW(hwnd, WM_KEYDOWN, VK_SPACE, kRepeat | 1);
+  SendMessageW(hwnd, WM_KEYDOWN, VK_RETURN, kRepeat | 1);
+  EXPECT_EQ(button.Count(kMsgClick), 2);
 }
 
 TEST_P(InputTest, AltLetterClicksTheControlWithThatMnemonic) {
