@@ -65,16 +65,18 @@ release_keys() {
     2>/dev/null || true
 }
 
-# Starts the program and waits for its main window; `window` is its X id.
-# With `program_errors` set to a file, what the program (and Wine for it)
-# writes on stderr goes there.
+# Starts the program (or the Windows command given, which starts it) and
+# waits for its main window; `window` is its X id. With `program_errors`
+# set to a file, what the program (and Wine for it) writes on stderr goes
+# there.
 start_program() {
   release_keys
   marker=$(mktemp)
+  [ $# -gt 0 ] || set -- "$program"
   if [ -n "${program_errors:-}" ]; then
-    "$runner" "$program" 2>"$program_errors" &
+    "$runner" "$@" 2>"$program_errors" &
   else
-    "$runner" "$program" &
+    "$runner" "$@" &
   fi
   pid=$!
   wait_until '[ -n "$(main_window_id)" ] || ! kill -0 "$pid" 2>/dev/null' 60 ||

@@ -16,7 +16,9 @@ Apps are numbered from 0. App i has:
   formattedPrice   "免费" when i % 4 == 2, else "¥6.00"
   artworkUrl60     <base>/artwork/<trackId>/source/60x60bb.<ext>, ext gif
                    when i % 10 == 3, bmp when i % 10 == 7, else jpg; for the
-                   keyword "heldicons" <base>/artwork/<trackId>/held/60x60bb.bmp
+                   keyword "heldicons" <base>/artwork/<trackId>/held/60x60bb.bmp;
+                   for a keyword starting "own" followed by "?for=<keyword>",
+                   so the request log tells whose rows asked for their icons
 So a 50-app answer has 12 free apps (2, 6, ..., 46) and a 200-app answer 50.
 
 Version history of app id N (a decimal number): 3 + N % 5 versions; version
@@ -28,6 +30,7 @@ versions without dates; the versions of app 7 have dates that are none
 """
 
 import json
+import urllib.parse
 
 # (trackName exactly as written in the answer, the text it stands for)
 SPECIAL_NAMES = [
@@ -91,6 +94,7 @@ def app(index, base, held=False, owner=None):
     if held:
         extension = "bmp"
     artwork = "%s/artwork/%d/%s/" % (base, ident, "held" if held else "source")
+    whose = "?for=" + urllib.parse.quote(owner) if owner else ""
     free = index % 4 == 2
     page = "https://itunes.apple.com/cn/app/app-%d/id%d?mt=8" % (index, ident)
     shots = ["https://is1-ssl.mzstatic.com/image/thumb/Purple/%d/%d/392x696bb.jpg" % (ident, n)
@@ -99,9 +103,9 @@ def app(index, base, held=False, owner=None):
         ("screenshotUrls", shots),
         ("ipadScreenshotUrls", shots[:2]),
         ("appletvScreenshotUrls", []),
-        ("artworkUrl60", artwork + "60x60bb." + extension),
-        ("artworkUrl512", artwork + "512x512bb." + extension),
-        ("artworkUrl100", artwork + "100x100bb." + extension),
+        ("artworkUrl60", artwork + "60x60bb." + extension + whose),
+        ("artworkUrl512", artwork + "512x512bb." + extension + whose),
+        ("artworkUrl100", artwork + "100x100bb." + extension + whose),
         ("artistViewUrl", "https://itunes.apple.com/cn/developer/id%d?uo=4" % (ident + 7)),
         ("supportedDevices", ["iPhone5s-iPhone5s", "iPadAir-iPadAir", "iPhone7-iPhone7"]),
         ("advisories", ["偶尔/轻微的卡通或幻想暴力"] if index % 3 == 0 else []),
