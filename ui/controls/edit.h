@@ -251,8 +251,8 @@ class Ex_Edit : public Ex_Control, public AccessibleControl {
   DWORD doubleClickTime_ = 0;
   EditChangeHandler changeHandler_;
   // The system caret this box made while it has the focus, and its shape:
-  // no ink, so that the system showing it (a menu's tracking or a box shows
-  // the thread's caret again as it ends) inverts nothing on screen.
+  // no ink, so that the system showing it (as it does once a menu or a box
+  // has closed over the window) inverts nothing on screen.
   bool ownsSystemCaret_ = false;
   GdiBitmap systemCaretShape_;
   // Where the drawn caret stands in the window, while it is drawn.
