@@ -95,12 +95,6 @@ void Ex_CaptionButton::Paint(int state, bool force, int frames) {
   paintedState_ = state;
 }
 
-int Ex_CaptionButton::LookNow() const {
-  const Ex_Window* window = WindowObject();
-  if (!window || window->Hover() != this) return kNormal;
-  return window->Pressed() && window->PressedControl() == this ? kPressed : kHot;
-}
-
 void Ex_CaptionButton::Click() {
   HWND window = HostWindow();
   switch (flag_) {
@@ -125,9 +119,9 @@ LRESULT Ex_CaptionButton::HandleMessage(UINT message, WPARAM, LPARAM) {
       paintedState_ = kNormal;
       return -1;
     case kMsgPaint:
-      // A repaint asked for from outside shows the look the pointer gives
-      // the button now (hot after a menu or a box it opened has closed).
-      Paint(LookNow(), true, 0);
+      // A repaint asked for from outside keeps the look the pointer gave
+      // the button (hot after a menu or a box it opened has closed).
+      Paint(paintedState_, true, 0);
       return -1;
     case WM_LBUTTONDOWN:
       Paint(kPressed, false, 0);
@@ -149,7 +143,7 @@ LRESULT Ex_CaptionButton::HandleMessage(UINT message, WPARAM, LPARAM) {
       return 0;
     case kMsgBoundsChanged:
       // The maximize glyph follows the window's state after a resize.
-      if (flag_ == kCaptionMaximize) Paint(LookNow(), true, 0);
+      if (flag_ == kCaptionMaximize) Paint(kNormal, true, 0);
       return -1;
     default:
       return -1;

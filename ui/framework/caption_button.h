@@ -42,9 +42,6 @@ class Ex_CaptionButton final : public Ex_Control, public AccessibleControl {
 
  private:
   void Click();
-  // The look the window's pointer state gives the button: pressed, hot or
-  // normal.
-  int LookNow() const;
 
   int flag_ = 0;
   int paintedState_ = kNormal;
