@@ -9,10 +9,15 @@
 //   k:NAME     a key: Down Up PgDn PgUp Home End Left Right
 //   m:N        the pointer over the view's Nth shown row; m:0 away from it
 //   c:N r:N    click / right-click the view's Nth shown row
+// A word that is none of these fails the test: a misspelt table row must
+// not quietly test nothing.
+#include <gtest/gtest.h>
 #include <windows.h>
 
+#include <charconv>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "tests/ui/pump.h"
 #include "ui/controls/list_view.h"
@@ -31,47 +36,90 @@ class ListSteps {
                      list_.RowHeight() / 2};
   }
 
-  void Step(const std::string& word) {
+  // Plays one word; false (and a failure of the test) for a word that
+  // means nothing.
+  bool Step(const std::string& word) {
+    if (!Play(word)) {
+      ADD_FAILURE() << "unknown step \"" << word << "\"";
+      return false;
+    }
+    return true;
+  }
+
+ private:
+  // `text` wholly a number, with a sign when `withSign` asks for one.
+  static bool Number(std::string_view text, int& value, bool withSign = false) {
+    if (withSign) {
+      if (text.empty() || (text[0] != '+' && text[0] != '-')) return false;
+      if (text[0] == '+') text.remove_prefix(1);
+    }
+    if (text.empty()) return false;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size();
+  }
+
+  bool Play(const std::string& word) {
+    if (word.size() < 2) return false;
     const char kind = word[0];
-    const std::string value = word.size() > 2 ? word.substr(2) : "";
-    if (kind == 'w') {
-      const int notches = std::stoi(word.substr(1));
-      for (int i = 0; i < std::abs(notches); ++i) {
-        Wheel(notches < 0 ? -1 : 1);
-        Pump();
+    const std::string_view value = word.size() > 2 ? std::string_view(word).substr(2) : "";
+    int n = 0;
+    if (kind == 'w' || kind == 'W') {
+      if (!Number(std::string_view(word).substr(1), n, true) || n == 0) return false;
+      for (int i = 0; i < std::abs(n); ++i) {
+        Wheel(n < 0 ? -1 : 1);
+        if (kind == 'w') Pump();
       }
-    } else if (kind == 'W') {
-      const int notches = std::stoi(word.substr(1));
-      for (int i = 0; i < std::abs(notches); ++i) Wheel(notches < 0 ? -1 : 1);
-    } else if ((kind == 'v' || kind == 'h') && word.size() > 1 && word[1] == ':') {
-      DragThumb(kind == 'v' ? list_.VerticalBar() : list_.HorizontalBar(),
-                static_cast<float>(std::stoi(value)) / 10);
-    } else if (kind == 't') {
+      return true;
+    }
+    if (word == "tv+" || word == "tv-" || word == "th+" || word == "th-") {
       ClickTrack(word[1] == 'v' ? list_.VerticalBar() : list_.HorizontalBar(), word[2] == '+');
-    } else if (kind == 'a') {
+      return true;
+    }
+    if (word == "a+" || word == "a-") {
       Ex_ScrollBar& bar = list_.HorizontalBar();
       Click(InWindow(bar, word[1] == '+' ? bar.SecondArrowRect() : bar.FirstArrowRect()));
-    } else if (kind == 'k') {
+      return true;
+    }
+    if (word[1] != ':') return false;
+    if (kind == 'k') {
       static const struct {
         const char* name;
         WPARAM key;
       } keys[] = {{"Down", VK_DOWN}, {"Up", VK_UP},   {"PgDn", VK_NEXT}, {"PgUp", VK_PRIOR},
                   {"Home", VK_HOME}, {"End", VK_END}, {"Left", VK_LEFT}, {"Right", VK_RIGHT}};
-      for (const auto& k : keys)
-        if (value == k.name) SendMessageW(window_, WM_KEYDOWN, k.key, 0);
-    } else if (kind == 'm') {
-      const int n = std::stoi(value);
-      Move(n ? ShownRow(n) : away_, 0);
-    } else if (kind == 'c' || kind == 'r') {
-      const POINT p = ShownRow(std::stoi(value));
-      Move(p, 0);
-      const UINT down = kind == 'c' ? WM_LBUTTONDOWN : WM_RBUTTONDOWN;
-      SendMessageW(window_, down, kind == 'c' ? MK_LBUTTON : MK_RBUTTON, At(p));
-      SendMessageW(window_, down + 1, 0, At(p));
+      for (const auto& k : keys) {
+        if (value != k.name) continue;
+        SendMessageW(window_, WM_KEYDOWN, k.key, 0);
+        return true;
+      }
+      return false;
+    }
+    if (!Number(value, n) || n < 0) return false;
+    switch (kind) {
+      case 'v':
+      case 'h':
+        if (n > 10) return false;
+        DragThumb(kind == 'v' ? list_.VerticalBar() : list_.HorizontalBar(),
+                  static_cast<float>(n) / 10);
+        return true;
+      case 'm':
+        Move(n ? ShownRow(n) : away_, 0);
+        return true;
+      case 'c':
+      case 'r': {
+        if (n == 0) return false;
+        const POINT p = ShownRow(n);
+        Move(p, 0);
+        const UINT down = kind == 'c' ? WM_LBUTTONDOWN : WM_RBUTTONDOWN;
+        SendMessageW(window_, down, kind == 'c' ? MK_LBUTTON : MK_RBUTTON, At(p));
+        SendMessageW(window_, down + 1, 0, At(p));
+        return true;
+      }
+      default:
+        return false;
     }
   }
 
- private:
   static LPARAM At(POINT p) { return MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y)); }
   static POINT InWindow(Ex_Control& control, const RectF& part) {
     const RectF b = control.Bounds();

@@ -99,8 +99,7 @@ void Ex_Edit::OnDestroying() {
   if (inputMethodOff_ && HostWindow()) ImmAssociateContext(HostWindow(), savedInputContext_);
   inputMethodOff_ = false;
   savedInputContext_ = nullptr;
-  if (ownsSystemCaret_) DestroyCaret();
-  ownsSystemCaret_ = false;
+  DestroySystemCaret();
   buffer_.Load({}, multiLine_ != 0, inputMode_, passwordCharacter_);
   style_.ReleaseFormat();
   ReleaseFont();

@@ -33,6 +33,7 @@
 #include "ui/framework/accessible_control.h"
 #include "ui/framework/control.h"
 #include "ui/framework/drawing.h"
+#include "ui/framework/gdi_handles.h"
 #include "ui/framework/paint.h"
 
 // What Create takes besides position, size and text; every field has its
@@ -201,6 +202,7 @@ class Ex_Edit : public Ex_Control, public AccessibleControl {
   void OnMouseWheel(WPARAM wParam);
   void OnFocusGained();
   void OnFocusLost();
+  void DestroySystemCaret();
   // Enables the shared edit menu's items for this box and shows it at the
   // mouse; a chosen command comes back as WM_COMMAND.
   void ShowEditMenu();
@@ -254,8 +256,11 @@ class Ex_Edit : public Ex_Control, public AccessibleControl {
   int doubleClicked_ = 0;
   DWORD doubleClickTime_ = 0;
   EditChangeHandler changeHandler_;
-  // The system caret this box made while it has the focus.
+  // The system caret this box made while it has the focus, and its shape:
+  // no ink, so that the system showing it (as it does once a menu or a box
+  // has closed over the window) inverts nothing on screen.
   bool ownsSystemCaret_ = false;
+  GdiBitmap systemCaretShape_;
   // Where the drawn caret stands in the window, while it is drawn.
   std::optional<RectF> drawnCaret_;
   // The text and selection before the last change (one level, as in the

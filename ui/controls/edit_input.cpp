@@ -537,8 +537,16 @@ void Ex_Edit::OnFocusGained() {
   StartTimer(kBlinkMilliseconds);
   // The system caret is only there for the input method to follow; one
   // thread has one, so the box holding the focus makes it.
-  if (!ownsSystemCaret_)
-    ownsSystemCaret_ = CreateCaret(host, nullptr, 1, static_cast<int>(FontHeight() + 3)) != FALSE;
+  if (!ownsSystemCaret_) {
+    // A monochrome shape of zero bits: the system draws its caret by
+    // inverting with the shape, which then changes no pixel of the picture.
+    const int height = static_cast<int>(FontHeight() + 3);
+    const std::vector<WORD> noInk(static_cast<std::size_t>(std::max(height, 1)), 0);
+    systemCaretShape_.reset(CreateBitmap(1, height, 1, 1, noInk.data()));
+    ownsSystemCaret_ =
+        systemCaretShape_ && CreateCaret(host, systemCaretShape_.get(), 0, 0) != FALSE;
+    if (!ownsSystemCaret_) systemCaretShape_.reset();
+  }
   if (inputMode_ >= Ex_EditBuffer::kReadOnly && inputMode_ <= Ex_EditBuffer::kDecimal &&
       !inputMethodOff_) {
     savedInputContext_ = ImmAssociateContext(host, nullptr);
@@ -559,7 +567,13 @@ void Ex_Edit::OnFocusLost() {
   anchorLine_ = caretLine_;
   anchorColumn_ = caretColumn_;
   UpdateCaret(false, false);
+  DestroySystemCaret();
+  Paint();
+}
+
+void Ex_Edit::DestroySystemCaret() {
+  // The shape outlives the caret: the system does not free it.
   if (ownsSystemCaret_) DestroyCaret();
   ownsSystemCaret_ = false;
-  Paint();
+  systemCaretShape_.reset();
 }

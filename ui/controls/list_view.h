@@ -16,8 +16,9 @@
 //
 // Keys: Up and Down (in the tile view also Left and Right), Home, End, Page
 // Up and Page Down select a row and scroll it wholly into the view; the
-// press handler sees the row first, as on a click. The list acts on no other
-// key; every key still reaches the handlers bound to the list's key messages,
+// press handler sees the row first, as on a click. In the report view Left
+// and Right scroll sideways by a step of the bar's arrows. The list acts on
+// no other key; every key still reaches the handlers bound to the list's key messages,
 // with the selection already moved.
 //
 // list_view.cpp: creation, columns, items, selection; list_view_paint.cpp:
@@ -91,12 +92,18 @@ class Ex_ListView : public Ex_Control, public AccessibleControl {
   // Scrolls to `position`, held between the first and the last row, and
   // moves the vertical bar there.
   void ScrollVertically(int position);
+  // The same sideways, held within the horizontal bar's range.
+  void ScrollHorizontally(int position);
   // Geometry: content, header, item area and item view; row height, tiles.
   void Layout();
   void PlaceScrollBars();
   void CreateScrollBars();
   void RenderBackground();
   void RenderHeader(bool recreate = false);
+  // The header layer's size, and with it the horizontal bar and the item
+  // view's height; the layer is made anew (unpainted) when its size changed
+  // or when asked.
+  void FitHeader(bool recreate = false);
   // The rows the view can show; with `paint` they are painted as well.
   void RenderItems(bool recreate = false, bool paint = false);
   // The three layers onto the control's bitmap, shown.
@@ -292,6 +299,12 @@ class Ex_ListView : public Ex_Control, public AccessibleControl {
   void PaintCell(Gdiplus::GpGraphics* graphics, const RectF& content, const std::wstring& text,
                  int image, HIMAGELIST list, int alignment, Argb colour, int layoutMode);
   void RequestContentUpdate();
+  // What fitting the view to the rows changed.
+  enum class ContentFit { kUnchanged, kViewNarrowed, kRowsMoved };
+  // The vertical bar, the item view's width and the offsets for the rows
+  // there are now; nothing is painted.
+  ContentFit FitContent();
+  // FitContent, then the rows or the composition that it calls for.
   void UpdateContent();
   // Tells assistive technology that `item` was selected or, in a list of
   // several selected rows, is no longer.
@@ -308,9 +321,9 @@ class Ex_ListView : public Ex_Control, public AccessibleControl {
   // notch); the tilted wheel scrolls sideways by its characters a notch.
   void OnWheel(WPARAM wParam);
   void OnHorizontalWheel(WPARAM wParam);
-  // A press on a bar's track pages the view, one on an arrow steps it at
-  // once; a held arrow goes on with the bar's own repeats.
-  void OnBarPressed(Ex_ScrollBar& bar, LPARAM at);
+  // A press on a bar's track pages the view: the bars' steps follow the
+  // view's size.
+  void UpdateBarSteps();
   void OnKeyDown(WPARAM key);
   // The row a navigation key moves to; 0 for any other key or no rows.
   int KeyTarget(WPARAM key) const;

@@ -27,21 +27,20 @@ void Ex_ListView::CreateScrollBars() {
   horizontal.orientation = 1;
   horizontal.arrowStep = 5;
   horizontal.visible = false;
+  // A press on a track pages the view, one on an arrow steps it at once.
+  horizontal.stepsOnPress = true;
   horizontalBar_.Create(static_cast<Ex_Control*>(this), x, y, 10, 10, horizontal);
   horizontalBar_.SetChangeHandler(
       [this](Ex_Control*, int position) { OnHorizontalScroll(position); });
   ScrollBarOptions vertical;
   vertical.orientation = 2;
   vertical.visible = false;
+  vertical.stepsOnPress = true;
   verticalBar_.Create(static_cast<Ex_Control*>(this), x, y, 10, 10, vertical);
   verticalBar_.SetChangeHandler([this](Ex_Control*, int position) { OnVerticalScroll(position); });
-  for (Ex_ScrollBar* bar : {&horizontalBar_, &verticalBar_}) {
-    // A press on a bar leaves the keyboard (and the wheel) with the list.
-    bar->Focusable(0);
-    bar->BindEvent(WM_LBUTTONDOWN, [this, bar](Ex_Control*, Ex_Control*, UINT, WPARAM, LPARAM at) {
-      OnBarPressed(*bar, at);
-    });
-  }
+  // A press on a bar leaves the keyboard (and the wheel) with the list.
+  horizontalBar_.Focusable(0);
+  verticalBar_.Focusable(0);
   firstVisible_ = lastVisible_ = 1;
 }
 
@@ -66,6 +65,21 @@ void Ex_ListView::OnVerticalScroll(int position) {
   RenderItems(false, true);
   // Header and background stay as they are.
   PresentArea(itemArea_);
+}
+
+void Ex_ListView::UpdateBarSteps() {
+  horizontalBar_.PageStep(std::max(1, static_cast<int>(itemView_.Width)));
+  verticalBar_.PageStep(std::max(1, static_cast<int>(itemView_.Height)));
+  verticalBar_.ArrowStep(RowStep());
+}
+
+void Ex_ListView::ScrollHorizontally(int position) {
+  position = std::clamp(position, 0, std::max(0, horizontalBar_.Maximum()));
+  if (position == -horizontalOffset_) return;
+  horizontalBar_.LockRedraw();
+  horizontalBar_.Position(position);
+  horizontalBar_.UnlockRedraw();
+  OnHorizontalScroll(position);
 }
 
 void Ex_ListView::ScrollVertically(int position) {
@@ -195,44 +209,53 @@ void Ex_ListView::RequestContentUpdate() {
 
 void Ex_ListView::UpdateContent() {
   contentUpdatePending_ = false;
+  switch (FitContent()) {
+    case ContentFit::kRowsMoved:
+      RenderItems(false, true);
+      Compose();
+      break;
+    case ContentFit::kViewNarrowed:
+      Compose();
+      break;
+    case ContentFit::kUnchanged:
+      break;
+  }
+}
+
+Ex_ListView::ContentFit Ex_ListView::FitContent() {
   const int contentHeight = ContentHeight();
+  ContentFit fit = ContentFit::kUnchanged;
   if (static_cast<float>(contentHeight) <= itemView_.Height) {
     verticalBar_.Visible(0);
-    bool moved = false;
     if (verticalOffset_ != 0) {
       verticalOffset_ = 0;
       verticalBar_.Position(0);
-      moved = true;
+      fit = ContentFit::kRowsMoved;
     }
     if (itemView_.Width != itemArea_.Width) {
       itemView_.Width = itemArea_.Width;
-      moved = true;
+      fit = ContentFit::kRowsMoved;
     }
     horizontalBar_.Width(static_cast<int>(itemArea_.Width) - 2);
-    if (moved) {
-      RenderItems(false, true);
-      Compose();
-    }
-    return;
+    UpdateBarSteps();
+    return fit;
   }
   verticalBar_.Visible(1);
-  bool narrowed = false;
   if (itemView_.Width != itemArea_.Width - 10) {
     itemView_.Width = itemArea_.Width - 10;
-    narrowed = true;
+    fit = ContentFit::kViewNarrowed;
   }
   const int maximum = MaximumScroll();
   verticalBar_.Maximum(maximum);
   horizontalBar_.Width(static_cast<int>(itemView_.Width) - 2);
+  UpdateBarSteps();
   // Fewer rows than before may leave the view past the last one.
   if (-verticalOffset_ > maximum) {
     verticalOffset_ = -maximum;
     verticalBar_.Position(maximum);
-    RenderItems(false, true);
-    Compose();
-  } else if (narrowed) {
-    Compose();
+    fit = ContentFit::kRowsMoved;
   }
+  return fit;
 }
 
 void Ex_ListView::OnRowChanged(int change, int item) {
@@ -260,12 +283,12 @@ void Ex_ListView::OnItemsRemoved() {
 }
 
 void Ex_ListView::OnResized() {
+  // Only the geometry: the repaint that follows every resize paints each
+  // layer once, for the view as it is fitted here.
   Layout();
-  RenderBackground();
-  RenderHeader(true);
-  RenderItems(true, true);
+  FitHeader(true);
   PlaceScrollBars();
-  UpdateContent();
+  FitContent();
 }
 
 // ---- Mouse ------------------------------------------------------------------
@@ -376,50 +399,18 @@ void Ex_ListView::OnHorizontalWheel(WPARAM wParam) {
   const int characterWidth = std::max(1, static_cast<int>(lineHeight_ / 2));
   const long long position = static_cast<long long>(-horizontalOffset_) +
                              static_cast<long long>(characters) * characterWidth;
-  const int target =
-      static_cast<int>(std::clamp<long long>(position, 0, std::max(0, horizontalBar_.Maximum())));
-  horizontalBar_.LockRedraw();
-  horizontalBar_.Position(target);
-  horizontalBar_.UnlockRedraw();
-  OnHorizontalScroll(target);
-}
-
-void Ex_ListView::OnBarPressed(Ex_ScrollBar& bar, LPARAM at) {
-  const RectF bounds = bar.Bounds();
-  const bool horizontal = bar.Horizontal();
-  const float along = horizontal ? static_cast<float>(GET_X_LPARAM(at)) - bounds.X
-                                 : static_cast<float>(GET_Y_LPARAM(at)) - bounds.Y;
-  // Rows for the vertical arrows, here and in the bar's repeats.
-  if (!horizontal) bar.ArrowStep(RowStep());
-  const int page = std::max(1, static_cast<int>(horizontal ? itemView_.Width : itemView_.Height));
-  long long position = bar.Position();
-  switch (bar.PressedPart()) {
-    case Ex_ScrollBar::kFirstArrow:
-      position -= bar.ArrowStep();
-      break;
-    case Ex_ScrollBar::kSecondArrow:
-      position += bar.ArrowStep();
-      break;
-    case Ex_ScrollBar::kTrack:
-      position += along < static_cast<float>(bar.ThumbStart()) ? -page : page;
-      break;
-    default:
-      return;
-  }
-  const int target = static_cast<int>(
-      std::clamp<long long>(position, bar.Minimum(), horizontal ? bar.Maximum() : MaximumScroll()));
-  if (target == bar.Position()) return;
-  if (horizontal) {
-    bar.Position(target);
-    OnHorizontalScroll(target);
-  } else {
-    ScrollVertically(target);
-  }
+  ScrollHorizontally(static_cast<int>(std::clamp<long long>(position, 0, INT_MAX)));
 }
 
 // ---- Keys -------------------------------------------------------------------
 
 void Ex_ListView::OnKeyDown(WPARAM key) {
+  if (viewMode_ == kReport && (key == VK_LEFT || key == VK_RIGHT)) {
+    const int step = horizontalBar_.ArrowStep();
+    if (horizontalBar_.Visible())
+      ScrollHorizontally(-horizontalOffset_ + (key == VK_LEFT ? -step : step));
+    return;
+  }
   int item = KeyTarget(key);
   if (!item) return;
   // Already the one selected row: only brought into the view.

@@ -52,8 +52,10 @@ RectF Union(const RectF& a, const RectF& b) {
 std::wstring WithEllipsis(GpGraphics* graphics, const std::wstring& text, GpFont* font,
                           GpStringFormat* format, float width) {
   REAL em = 0;
-  // No character is wider than the font's em: most texts fit unmeasured.
-  if (!font || GdipGetFontSize(font, &em) != Ok || static_cast<float>(text.size()) * em <= width)
+  // No character is wider than the font's em, and the measure adds GDI+'s
+  // margins at both ends: most texts fit unmeasured.
+  if (!font || GdipGetFontSize(font, &em) != Ok ||
+      static_cast<float>(text.size()) * em + 2 * LineMargin(font) <= width)
     return text;
   const RectF unbounded(0, 0, 1e5f, 1e4f);
   auto widthOf = [&](const std::wstring& candidate) {
@@ -249,29 +251,34 @@ void Ex_ListView::PaintCell(GpGraphics* graphics, const RectF& content, const st
            style_.Font(), colour, format, kTextPlain);
 }
 
-void Ex_ListView::RenderHeader(bool recreate) {
+void Ex_ListView::FitHeader(bool recreate) {
   const int width = LayerSide(std::max(static_cast<int>(headerRect_.Width), ContentWidth()));
   const int height = LayerSide(static_cast<int>(headerRect_.Height));
-  if (recreate || !headerLayer_.bitmap || headerLayer_.width != width ||
-      headerLayer_.height != height) {
-    if (!headerLayer_.Make(width, height)) headerLayer_.Reset();
-    if (viewMode_ == kReport) {
-      const bool wide = itemArea_.Width < static_cast<float>(width);
-      horizontalBar_.Visible(wide ? 1 : 0);
-      if (wide) {
-        itemView_.Height = itemArea_.Height - 10;
-        horizontalBar_.Maximum(width - static_cast<int>(itemView_.Width) - 2);
-      } else {
-        itemView_.Height = itemArea_.Height;
-        // Nothing is left to scroll sideways.
-        horizontalOffset_ = 0;
-        horizontalBar_.Position(0);
-      }
-    }
+  if (!recreate && headerLayer_.bitmap && headerLayer_.width == width &&
+      headerLayer_.height == height)
+    return;
+  if (!headerLayer_.Make(width, height)) headerLayer_.Reset();
+  if (viewMode_ != kReport) return;
+  const bool wide = itemArea_.Width < static_cast<float>(width);
+  horizontalBar_.Visible(wide ? 1 : 0);
+  if (wide) {
+    itemView_.Height = itemArea_.Height - 10;
+    horizontalBar_.Maximum(width - static_cast<int>(itemView_.Width) - 2);
+  } else {
+    itemView_.Height = itemArea_.Height;
+    // Nothing is left to scroll sideways.
+    horizontalOffset_ = 0;
+    horizontalBar_.Position(0);
   }
+  UpdateBarSteps();
+}
+
+void Ex_ListView::RenderHeader(bool recreate) {
+  FitHeader(recreate);
   GpGraphics* graphics = headerLayer_.graphics.get();
   if (!graphics) return;
   GdipGraphicsClear(graphics, 0);
+  const int width = headerLayer_.width, height = headerLayer_.height;
   const RectF whole(0, 0, static_cast<float>(width), static_cast<float>(height));
   FillGradientRect(graphics, whole, ColourToArgb(0xFFFFFF, 204), ColourToArgb(0xFFFFFF, 153));
   int x = 0;

@@ -56,6 +56,7 @@ void Ex_ScrollBar::StoreOptions(const ScrollBarOptions& options) {
   liveTracking_ = options.liveTracking ? 1 : 0;
   orientation_ = options.orientation;
   faintUntilHovered_ = options.faintUntilHovered ? 1 : 0;
+  stepsOnPress_ = options.stepsOnPress;
   position_ = minimum_;
   pressedPart_ = kNoPart;
   hotPart_ = kNoPart;
@@ -234,6 +235,33 @@ void Ex_ScrollBar::OnRepeatTick() {
   if (position_ != before) NotifyChange();
 }
 
+void Ex_ScrollBar::StepForPress(POINT mouse) {
+  if (thumbLength_ == 0) return;
+  const RectF bounds = Bounds();
+  const float along = Horizontal() ? static_cast<float>(mouse.x) - bounds.X
+                                   : static_cast<float>(mouse.y) - bounds.Y;
+  // Wide enough for any position and step, so a step never wraps around.
+  std::int64_t moved = position_;
+  switch (pressedPart_) {
+    case kFirstArrow:
+      moved -= arrowStep_;
+      break;
+    case kSecondArrow:
+      moved += arrowStep_;
+      break;
+    case kTrack:
+      moved += along < static_cast<float>(ThumbStart()) ? -std::int64_t{pageStep_} : pageStep_;
+      break;
+    default:
+      return;
+  }
+  const int target = static_cast<int>(std::clamp<std::int64_t>(moved, minimum_, maximum_));
+  if (target == position_) return;
+  position_ = target;
+  Paint(kMouseMoved);
+  NotifyChange();
+}
+
 void Ex_ScrollBar::OnHover(bool entered) {
   hovered_ = entered;
   if (TransitionInterval() != 0) TransitionFrames(kHoverFadeFrames);
@@ -264,6 +292,7 @@ LRESULT Ex_ScrollBar::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
       break;
     case WM_LBUTTONDOWN:
       Paint(kLeftPressed, wParam, mouse);
+      if (stepsOnPress_) StepForPress(mouse);
       break;
     case WM_LBUTTONUP:
       if (!liveTracking_ && pressedPart_ == kThumb) NotifyChange();

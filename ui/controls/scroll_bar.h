@@ -24,6 +24,11 @@ struct ScrollBarOptions {
   int orientation = 1;  // 1 horizontal, anything else vertical
   bool faintUntilHovered = true;
   bool visible = true;
+  // On: a press on an arrow steps at once and one on the track moves a
+  // page step towards the press, each reported like any other change (the
+  // bars of a view). Off: the first step comes with the first repeat and
+  // the track does not page.
+  bool stepsOnPress = false;
 };
 
 // Called with the bar's parent control (null for a top-level bar) and the new
@@ -71,7 +76,7 @@ class Ex_ScrollBar : public Ex_Control, public AccessibleControl {
   int Minimum(std::optional<int> value = std::nullopt);
   // The position is brought into the new range and the thumb resized.
   int Maximum(std::optional<int> value = std::nullopt);
-  // Kept for the owner; the bar itself does not page.
+  // What a press on the track moves when the bar steps on presses.
   int PageStep(std::optional<int> value = std::nullopt);
   int ArrowStep(std::optional<int> value = std::nullopt);
   bool LiveTracking(std::optional<bool> value = std::nullopt);
@@ -105,6 +110,9 @@ class Ex_ScrollBar : public Ex_Control, public AccessibleControl {
   int TrackLength() const;
   void OnRepeatTick();
   void OnHover(bool entered);
+  // The step of a press on an arrow or the track, for a bar that steps on
+  // presses; `mouse` in window coordinates.
+  void StepForPress(POINT mouse);
 
   int minimum_ = 0;
   int maximum_ = 100;
@@ -114,6 +122,7 @@ class Ex_ScrollBar : public Ex_Control, public AccessibleControl {
   int orientation_ = 1;
   int pressedPart_ = kNoPart;
   int faintUntilHovered_ = 1;
+  bool stepsOnPress_ = false;
   int position_ = 0;
   int thumbLength_ = 0;
   int dragOffset_ = 0;

@@ -119,7 +119,9 @@ LRESULT Ex_CaptionButton::HandleMessage(UINT message, WPARAM, LPARAM) {
       paintedState_ = kNormal;
       return -1;
     case kMsgPaint:
-      Paint(kNormal, true, 0);
+      // A repaint asked for from outside keeps the look the pointer gave
+      // the button (hot after a menu or a box it opened has closed).
+      Paint(paintedState_, true, 0);
       return -1;
     case WM_LBUTTONDOWN:
       Paint(kPressed, false, 0);

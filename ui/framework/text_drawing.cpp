@@ -137,13 +137,18 @@ Argb ContrastingColour(HWND host, const RectF& area, Argb colour) {
   return (colour & 0xFF000000u) | (IsBackgroundDark(host, area) ? 0xFFFFFFu : 0x000000u);
 }
 
-RectF WithLineMargins(RectF rect, GpFont* font, GpStringFormat* format) {
+float LineMargin(GpFont* font) {
   REAL size = 0;
+  if (!font || GdipGetFontSize(font, &size) != Ok) return 0;
+  return std::ceil(size / 6);
+}
+
+RectF WithLineMargins(RectF rect, GpFont* font, GpStringFormat* format) {
   INT flags = 0;
-  if (!font || GdipGetFontSize(font, &size) != Ok) return rect;
+  if (!font) return rect;
   if (GdipGetStringFormatFlags(format, &flags) != Ok || !(flags & StringFormatFlagsNoWrap))
     return rect;
-  const REAL margins = 2 * std::ceil(size / 6);
+  const REAL margins = 2 * LineMargin(font);
   StringAlignment alignment = StringAlignmentNear;
   GdipGetStringFormatAlign(format, &alignment);
   if (alignment == StringAlignmentFar) rect.X -= margins;

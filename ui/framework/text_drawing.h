@@ -38,6 +38,8 @@ Argb ContrastingColour(HWND host, const RectF& area, Argb colour);
 // so its glyphs stay where they are and the last one shows. A wrapping
 // format gets the rectangle unchanged.
 RectF WithLineMargins(RectF rect, Gdiplus::GpFont* font, Gdiplus::GpStringFormat* format);
+// That margin at one end, in whole pixels; 0 without a font.
+float LineMargin(Gdiplus::GpFont* font);
 // Whether the window's skin behind `rect` is dark (nine samples of the skin
 // image, or its theme colour without one). False for a window that is not a
 // framework window.

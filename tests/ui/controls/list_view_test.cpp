@@ -361,6 +361,45 @@ TEST_F(ListViewTest, ACutCellTextEndsWithAnEllipsis) {
   EXPECT_TRUE(matched) << "the cut price is drawn as none of its shortened texts";
 }
 
+// Around the width where a text just fits its cell (its characters alone
+// fit a little sooner than with GDI+'s margins), the cell shows the whole
+// text or the text cut to end with an ellipsis, never a text cut short
+// without one.
+TEST_F(ListViewTest, ATextAtItsCellsEdgeShowsWholeOrEndsWithAnEllipsis) {
+  ListViewOptions options;
+  options.textColour = kRed;
+  // No grid line over the text's last pixels.
+  options.gridLines = 0;
+  const char* const forms[] = {"应用名称", "应用名…", "应用…", "应…"};
+  for (int width = 44; width <= 58; ++width) {
+    SCOPED_TRACE("column width " + std::to_string(width));
+    Ex_ListView edge;
+    edge.Create(hwnd, 10, 10, 300, 220, options);
+    // The same text in a wide column beside, drawn whole.
+    edge.AddColumn(std::nullopt, "a", width);
+    edge.AddColumn(std::nullopt, "b", 120);
+    for (const char* form : forms) {
+      const int item = edge.AddItem(std::nullopt, form);
+      edge.SetItemText(item, 2, forms[0]);
+    }
+    Pump();
+    // The row's pixels in a column, up to this column's width.
+    auto cell = [&](int item, int left) {
+      std::vector<ARGB> pixels;
+      const int top = static_cast<int>(edge.ItemArea().Y + edge.ItemRect(item).Y);
+      for (int y = 0; y < edge.RowHeight(); ++y)
+        for (int x = 0; x < width; ++x)
+          pixels.push_back(PixelOf(edge, static_cast<int>(edge.ItemView().X) + left + x, top + y));
+      return pixels;
+    };
+    const std::vector<ARGB> shown = cell(1, 0);
+    bool ellipsis = false;
+    for (int item = 2; item <= 4; ++item) ellipsis = ellipsis || shown == cell(item, 0);
+    EXPECT_TRUE(shown == cell(1, width) || ellipsis)
+        << "the text is neither whole nor cut to end with an ellipsis";
+  }
+}
+
 // A press on a bar's track pages the list, one on an arrow steps it at once.
 TEST_F(ListViewTest, PressesOnTheBarsTracksAndArrowsScrollTheList) {
   list.Create(hwnd, 10, 10, 300, 220);

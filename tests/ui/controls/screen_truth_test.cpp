@@ -1,5 +1,7 @@
 // The list view and the edit box on screen after sequences of input: after
 // every step the screen equals a full repaint of the same state.
+#include <gtest/gtest-spi.h>
+
 #include <functional>
 #include <sstream>
 #include <string>
@@ -103,6 +105,48 @@ TEST_P(ScreenTruthTest, AScrolledListShowsWhatAFullRepaintDraws) {
     SCOPED_TRACE(s.name);
     Play(s.name, s.sequence);
     if (HasFatalFailure()) return;
+  }
+}
+
+// A misspelt word of a sequence fails the test instead of testing nothing.
+TEST_P(ScreenTruthTest, AWordThatIsNoStepFailsTheTest) {
+  MakeList(30);
+  ListSteps steps(hwnd, list, POINT{315, 235});
+  for (const char* word :
+       {"k:Dwn", "k:", "w1", "w+", "W-0", "v:11", "h:-1", "h:", "tv", "th*", "a", "a=", "x:2",
+        "c:0", "r:", "m:a", "m:1x", ""}) {
+    SCOPED_TRACE(word);
+    EXPECT_NONFATAL_FAILURE(steps.Step(word), "unknown step");
+  }
+  // The words of the tables are steps.
+  for (const char* word : {"w-1", "W+2", "v:0", "h:10", "tv+", "th-", "a+", "k:PgDn", "m:0", "c:2"})
+    EXPECT_TRUE(steps.Step(word)) << word;
+}
+
+// A list resized while scrolled repaints its layers for the new size once,
+// after the view was fitted to it: the screen shows the full repaint.
+TEST_P(ScreenTruthTest, AListResizedWhileScrolledShowsWhatAFullRepaintDraws) {
+  MakeList(200);
+  window.SetFocusControl(&list, false);
+  ListSteps steps(hwnd, list, POINT{315, 235});
+  for (const char* word : {"W-30", "h:10", "c:2"}) steps.Step(word);
+  ASSERT_TRUE(ScreenMatchesFreshComposition(window, Prefix() + "resize before"));
+  const struct {
+    const char* name;
+    float width, height;
+  } sizes[] = {
+      {"narrower", 200, 220},
+      {"lower", 200, 120},
+      {"wider", 300, 120},
+      {"back to its size", 300, 220},
+  };
+  for (const auto& size : sizes) {
+    list.SetBounds(std::nullopt, std::nullopt, size.width, size.height);
+    ASSERT_TRUE(ScreenMatchesFreshComposition(window, Prefix() + "resized " + size.name))
+        << size.name;
+    steps.Step("w-1");
+    ASSERT_TRUE(ScreenMatchesFreshComposition(window, Prefix() + "resized and turned " + size.name))
+        << size.name;
   }
 }
 

@@ -291,6 +291,44 @@ TEST_F(ScrollBarTest, ReleasingOrPressingTheTrackEndsTheRepeat) {
   EXPECT_TRUE(reports.empty());
 }
 
+// The bars of a view step at the press: an arrow by the arrow step, the
+// track by the page step towards the press, held at the ends; each step is
+// reported as any other change.
+TEST_F(ScrollBarTest, ABarThatStepsOnPressesMovesAtThePress) {
+  const struct {
+    const char* name;
+    int start, x, expected;
+  } cases[] = {
+      {"first arrow", 50, 25, 48},
+      {"second arrow", 50, 215, 52},
+      {"track before the thumb", 50, 40, 20},
+      {"track after the thumb", 50, 200, 80},
+      {"track after the thumb, a page short of the end", 90, 206, 100},
+      {"first arrow at the minimum", 0, 25, 0},
+      {"the thumb itself", 50, 100, 50},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScrollBarOptions options;
+    options.stepsOnPress = true;
+    options.arrowStep = 2;
+    options.pageStep = 30;
+    CreateBar(options);
+    bar.Position(c.start);
+    Press(c.x, 25);
+    EXPECT_EQ(bar.Position(), c.expected);
+    EXPECT_EQ(ReportedPositions(),
+              c.expected == c.start ? std::vector<int>{} : std::vector<int>{c.expected});
+    Release(c.x, 25);
+    RepeatTimerWasRunning();
+    reports.clear();
+    bar.Destroy();
+    owner.Destroy();
+    // The window takes the next bar's ticks once it has seen this one go.
+    Pump();
+  }
+}
+
 TEST_F(ScrollBarTest, NoMaximumMeansNoThumbNoHighlightAndNoReports) {
   CreateBar();
   bar.Maximum(0);

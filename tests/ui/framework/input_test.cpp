@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <iterator>
+#include <vector>
 
 #include "test_window.h"
 
@@ -206,24 +207,40 @@ TEST_P(InputTest, TabWalksTopLevelFocusableControlsAndWraps) {
   EXPECT_EQ(window.Focus(), &last);
   EXPECT_EQ(first.Count(kMsgFocusLost), 1);
   EXPECT_EQ(last.Last(kMsgFocusGained)->lParam, reinterpret_cast<LPARAM>(&first));
-  // Shift+Tab walks the other way.
-  {
-    BYTE keys[256];
-    GetKeyboardState(keys);
-    BYTE shifted[256];
-    std::copy(std::begin(keys), std::end(keys), shifted);
-    shifted[VK_SHIFT] = 0x80;
-    SetKeyboardState(shifted);
-    Key(VK_TAB);
-    EXPECT_EQ(window.Focus(), &first);
-    Key(VK_TAB);
-    EXPECT_EQ(window.Focus(), &last);
-    SetKeyboardState(keys);
-  }
   // A control that consumes the key keeps it.
   last.keyAnswer = 0;
   Key(VK_TAB);
   EXPECT_EQ(window.Focus(), &last);
+}
+
+// Three stops, so that backwards differs from forwards: Shift+Tab goes to
+// the stop before, skipping what takes no focus, and wraps at the first.
+TEST_P(InputTest, ShiftTabWalksTheTabStopsBackwards) {
+  TestControl first, skippedKind, second, disabled, third;
+  first.Create(hwnd, RectF(0, 0, 10, 10), 2, true);
+  skippedKind.Create(hwnd, RectF(0, 20, 10, 10), 1, true);
+  second.Create(hwnd, RectF(0, 40, 10, 10), 2, true);
+  disabled.Create(hwnd, RectF(0, 60, 10, 10), 2, true);
+  disabled.Disabled(1);
+  third.Create(hwnd, RectF(0, 80, 10, 10), 2, true);
+  window.SetFocusControl(&first, false);
+  BYTE keys[256];
+  GetKeyboardState(keys);
+  BYTE shifted[256];
+  std::copy(std::begin(keys), std::end(keys), shifted);
+  shifted[VK_SHIFT] = 0x80;
+  SetKeyboardState(shifted);
+  std::vector<TestControl*> walked;
+  for (int n = 0; n < 4; ++n) {
+    Key(VK_TAB);
+    walked.push_back(static_cast<TestControl*>(window.Focus()));
+  }
+  SetKeyboardState(keys);
+  EXPECT_EQ(walked, (std::vector<TestControl*>{&third, &second, &first, &third}));
+  EXPECT_EQ(window.KeyboardFocus(), &third);
+  // Without Shift the same stops go the other way.
+  Key(VK_TAB);
+  EXPECT_EQ(window.Focus(), &first);
 }
 
 // The wheel turns what lies under the pointer without a click first; a
