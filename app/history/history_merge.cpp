@@ -29,6 +29,8 @@ MergedHistory MergeHistoryAnswers(std::span<const HistoryAnswer> answers) {
       }
     }
   }
+  // With no answer at all, the status says why the first service failed.
+  if (!merged.answer.readable && !answers.empty()) merged.answer.failure = answers.front().failure;
   for (std::size_t i = 0; i < merged.answer.versions.size(); ++i) {
     merged.answer.versions[i].rowNumber = std::to_string(i + 1);
   }

@@ -14,7 +14,8 @@ struct MergedHistory {
   std::size_t answered = 0;
 };
 
-// Rows are told apart by their (version, identifier) pair: the same version
+// When no answer was readable, the merged one carries the first service's
+// failure. Rows are told apart by their (version, identifier) pair: the same version
 // under two identifiers stays two rows, as apps do ship that. The first
 // readable answer gives the order; rows only a later answer knows follow in
 // its order; a row's missing release date is taken from a later answer that

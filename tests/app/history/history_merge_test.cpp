@@ -11,7 +11,12 @@ HistoryVersion Row(const char* version, const char* identifier, const char* date
   return HistoryVersion{"?", version, identifier, date};
 }
 
-HistoryAnswer Readable(std::vector<HistoryVersion> versions) { return {true, std::move(versions)}; }
+HistoryAnswer Readable(std::vector<HistoryVersion> versions) {
+  HistoryAnswer answer;
+  answer.readable = true;
+  answer.versions = std::move(versions);
+  return answer;
+}
 
 const HistoryAnswer kFailed{};
 
@@ -60,6 +65,16 @@ TEST(MergeHistoryAnswers, FirstAnswerOrdersTheRowsOthersAddWhatOnlyTheyKnow) {
     EXPECT_EQ(merged.answered, c.answered) << c.name;
     EXPECT_EQ(Listing(merged), c.rows) << c.name;
   }
+}
+
+TEST(MergeHistoryAnswers, WithNoAnswerTheFirstServicesFailureIsTold) {
+  HistoryAnswer timedOut, refused;
+  timedOut.failure.kind = ExchangeFailureKind::kTimedOut;
+  refused.failure.kind = ExchangeFailureKind::kUnreachable;
+  const HistoryAnswer failed[] = {timedOut, refused};
+  EXPECT_EQ(MergeHistoryAnswers(failed).answer.failure.kind, ExchangeFailureKind::kTimedOut);
+  const HistoryAnswer oneGood[] = {timedOut, Readable({Row("1.0", "10")})};
+  EXPECT_EQ(MergeHistoryAnswers(oneGood).answer.failure.kind, ExchangeFailureKind::kNone);
 }
 
 // Pairs whose texts run together alike ("1.0" "12" and "1.01" "2") are
