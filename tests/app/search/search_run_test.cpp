@@ -523,9 +523,13 @@ TEST_F(SearchRunTest, TwoSearchesAtOnceEachShowOnlyTheirOwnRows) {
   const std::size_t firstBefore = asked("ownfirst");
   const std::size_t secondBefore = asked("ownsecond");
   ServiceHold hold("search");
+  // The second search as another copy of the program runs it: with its
+  // own session and its own icons.
   CookieJar secondJar;
   HttpSession secondSession(secondJar);
-  SearchRun second(secondSession, icons_);
+  IconLoader secondIcons;
+  secondIcons.SetTarget(window_.Handle());
+  SearchRun second(secondSession, secondIcons);
   RecordingDisplay secondDisplay;
   secondDisplay.keyword = "ownsecond";
   second.SetDisplay(&secondDisplay);
